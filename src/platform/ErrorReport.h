@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Dialogs;
+class QWidget;
+
+// Runs a handler's numbered steps. A step that fails shows the "Application Error" box naming
+// the handler and the step's line, and the handler goes on with its next step.
+class ErrorReport {
+public:
+    ErrorReport(Dialogs& dialogs, QString location, QWidget* owner = nullptr);
+
+    void step(int line, const std::function<void()>& body);
+
+    // The test of an If or a loop: a failing test counts as passed, so the guarded block runs.
+    bool test(int line, const std::function<bool()>& condition);
+
+    // The exact text of the box; location is "Window.Procedure".
+    static QString message(const QString& description, const QString& location, int line);
+
+private:
+    void report(const QString& description, int line);
+
+    Dialogs& m_dialogs;
+    QString m_location;
+    QWidget* m_owner;
+};

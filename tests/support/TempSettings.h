@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+
+// Points the per-user settings file at a fresh temporary folder for as long as it lives.
+class TempSettings {
+public:
+    TempSettings() {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    }
+    QString folder() const { return m_dir.path(); }
+    QString fileName() const { return m_dir.path() + QStringLiteral("/Ambertide/Ambertide.ini"); }
+
+    // Writes raw "key=value" lines into the section, as a hand-edited file would hold them.
+    void writeRaw(const QString& lines) const;
+    QString readRaw() const;
+
+private:
+    QTemporaryDir m_dir;
+};
