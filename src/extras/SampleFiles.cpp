@@ -1,0 +1,3 @@
+#include "extras/SampleFiles.h"
+
+void SaveSampleSnapshot(SettingsStore&, const QString&) {}

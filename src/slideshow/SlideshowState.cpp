@@ -1,0 +1,6 @@
+#include "slideshow/SlideshowState.h"
+
+SlideshowState& Slideshow() {
+    static SlideshowState state;
+    return state;
+}
