@@ -1,6 +1,26 @@
+#include "app/AppServices.h"
+#include "app/Form1.h"
+#include "app/TerminationSignals.h"
+#include "platform/QtDialogs.h"
+#include "platform/SettingsStore.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <clocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return 0;
+    // libmpv refuses to start under a locale whose decimal separator is not ".".
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrelview.png")));
+
+    QtDialogs dialogs;
+    SettingsStore settings;
+    AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(), nullptr};
+
+    Form1 window(services);
+    window.Form_Load();
+    CloseOnTerminationSignals(&window);
+    window.show();
+    return QApplication::exec();
 }

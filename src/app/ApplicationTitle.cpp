@@ -9,7 +9,9 @@ QString& title() {
 }
 } // namespace
 
-const QString& ApplicationTitle() { return title(); }
+const QString& ApplicationTitle() {
+    return title();
+}
 
 QString ShortenedTitle(const QString& productName) {
     QString result = productName;
@@ -22,4 +24,6 @@ QString ShortenedTitle(const QString& productName) {
     return result;
 }
 
-void SetApplicationTitle() { title() = ShortenedTitle(kProductName); }
+void SetApplicationTitle() {
+    title() = ShortenedTitle(kProductName);
+}

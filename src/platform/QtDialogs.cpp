@@ -27,7 +27,11 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
 
 MessageResult QtDialogs::messageBox(QWidget* owner, const QString& text, MessageButtons buttons,
                                     MessageIcon icon, const QString& caption) {
-    QMessageBox box(qtIcon(icon), caption, text,
+    // Texts keep their CR LF line breaks; the toolkit wants plain new lines.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(qtIcon(icon), caption, shown,
                     buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                      : QMessageBox::Ok,
                     owner);
@@ -56,7 +60,9 @@ QString QtDialogs::browseForFolder(QWidget* owner, const QString& title,
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
 }
 
-void QtDialogs::showModal(QDialog& dialog) { dialog.exec(); }
+void QtDialogs::showModal(QDialog& dialog) {
+    dialog.exec();
+}
 
 QString QtDialogs::toQtFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));

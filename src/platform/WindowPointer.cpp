@@ -38,12 +38,17 @@ void WindowPointer::setCustomCursor(const QCursor& cursor) {
 
 void WindowPointer::watch(QWidget* control, Value hoverValue) {
     control->setProperty(kHoverProperty, static_cast<int>(hoverValue));
+    control->setMouseTracking(true);
     control->installEventFilter(this);
 }
 
 bool WindowPointer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter && !isBusy())
-        setValue(watched->property(kHoverProperty).toInt());
+    const bool over = event->type() == QEvent::Enter || event->type() == QEvent::MouseMove;
+    if (over && !isBusy()) {
+        const int hover = watched->property(kHoverProperty).toInt();
+        if (hover != m_value)
+            setValue(hover);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -21,6 +21,7 @@ public:
     bool isBusy() const { return m_value == Busy; }
     void setValue(int value);
     void setCustomCursor(const QCursor& cursor);
+    const QCursor& customCursor() const { return m_custom; }
 
     // Entering `control` sets `hoverValue` unless the pointer is busy.
     void watch(QWidget* control, Value hoverValue);

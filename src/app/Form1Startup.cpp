@@ -1,0 +1,100 @@
+#include "app/ApplicationTitle.h"
+#include "app/Form1.h"
+#include "app/ListCodec.h"
+#include "app/PasswordField.h"
+#include "extras/SampleFiles.h"
+#include "medialist/MediaListController.h"
+#include "platform/ControlValues.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "platform/Failure.h"
+#include "platform/FormColours.h"
+#include "platform/ListView.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPointer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+void Form1::Form_Load() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
+    SettingsStore& store = m_services.settings;
+    const QString folder = m_services.programFolder;
+    auto setting = [&store](const char* key, const char* defaultText) {
+        return store.getSetting(QString::fromLatin1(key), QString::fromLatin1(defaultText));
+    };
+
+    report.step(100, [&] { ApplySkinIfPresent(); });
+    const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
+    if (report.test(102, [&] { return QFileInfo::exists(cursorFile); })) {
+        report.step(104, [&] {
+            const auto cursor = WindowPointer::loadCursorFile(cursorFile);
+            if (!cursor)
+                throw Failure(QStringLiteral("Invalid picture"));
+            m_pointer->setCustomCursor(*cursor);
+        });
+    }
+    if (report.test(106, [&] { return setting("Snapshot", "").isEmpty(); }))
+        report.step(106, [&] { SaveSampleSnapshot(store, folder); });
+    report.step(126, [&] {
+        setWindowTitle(kProductName);
+        setWindowIcon(QApplication::windowIcon());
+        SetApplicationTitle();
+    });
+    report.step(128, [&] { ListView1->addColumn(QStringLiteral(" Video File(s)")); });
+    report.step(130, [&] { ListView1->setColumnWidthTwips(0, 7000); });
+    report.step(132, [&] { m_password->restore(setting("Password", "")); });
+    report.step(134, [&] { Text3->setText(setting("Number Of Videos", "4")); });
+    report.step(136, [&] { Text4->setText(setting("ImageTime", "5")); });
+    report.step(138, [&] { Text1->setText(setting("Slideshow Interval", "10")); });
+    report.step(140, [&] { SetOptionValue(Option1, conv::toBool(setting("Option1", "1"))); });
+    report.step(142, [&] { SetOptionValue(Option2, conv::toBool(setting("Option2", "0"))); });
+    report.step(144, [&] { SetOptionValue(Option3, conv::toBool(setting("Option3", "0"))); });
+    report.step(146, [&] {
+        SetCheckValue(Check3, conv::toDouble(setting("Infinite Loop", "1")) == 0 ? 0 : 1);
+    });
+    report.step(148, [&] {
+        SetCheckValue(Check5, conv::toDouble(setting("Password Mouse Move", "0")) == 0 ? 0 : 1);
+    });
+    report.step(150, [&] { SetCheckValue(Check1, conv::toInt16(setting("Check1", "0"))); });
+    report.step(152, [&] { SetCheckValue(Check4, conv::toInt16(setting("Check4", "0"))); });
+    report.step(154, [&] { SetCheckValue(Check2, conv::toInt16(setting("Check2", "0"))); });
+
+    QString videos;
+    report.step(156, [&] { videos = setting("Videos", ""); });
+    if (report.test(158, [&] { return !videos.isEmpty(); })) {
+        QStringList rows;
+        for (const QString& piece : listcodec::split(videos)) {
+            if (!piece.isEmpty())
+                rows << piece;
+        }
+        report.step(166, [&] { ListView1->addItems(rows); });
+    }
+    report.step(170, [&] { ListView2->addColumn(QStringLiteral(" Video File(s)")); });
+    report.step(172, [&] { ListView2->setColumnWidthTwips(0, 7000); });
+    report.step(174, [&] { ListView5->addColumn(QStringLiteral("Video Folder(s)")); });
+    report.step(176, [&] { ListView5->addColumn(QString()); });
+    report.step(178, [&] { ListView5->setColumnWidthTwips(0, 6800); });
+    report.step(180, [&] { ListView5->setColumnWidthTwips(1, 1); });
+    if (report.test(182, [&] { return !setting("Listview5", "").isEmpty(); })) {
+        QStringList rows;
+        report.step(184, [&] {
+            for (const QString& piece : listcodec::split(setting("Listview5", ""))) {
+                if (!piece.trimmed().isEmpty())
+                    rows << piece;
+            }
+        });
+        report.step(190, [&] { ListView5->addItems(rows); });
+    }
+    report.step(194, [&] { m_mediaLists->CorrelateListviewsWrapper(); });
+    report.step(196, [&] { SetOptionValue(Option4, conv::toBool(setting("Option4", "1"))); });
+    report.step(198, [&] { SetOptionValue(Option5, conv::toBool(setting("Option5", "0"))); });
+}
+
+void Form1::ApplySkinIfPresent() {
+    if (QFileInfo::exists(m_services.programFolder + QStringLiteral("/x/o.cjs")))
+        ResetFormColours(this);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Passwords are kept only as salted Argon2id hashes.
+namespace password {
+
+QString hash(const QString& plain);
+bool verify(const QString& storedHash, const QString& typed);
+bool isHash(const QString& stored);
+
+} // namespace password
