@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class SlideshowController;
 class WindowPointer;
 
 // The main window: the file and folder lists on the left, the slideshow options on the right.
@@ -34,6 +35,7 @@ public:
     AppServices& services() { return m_services; }
     WindowPointer& pointer() { return *m_pointer; }
     MediaListController& mediaLists() { return *m_mediaLists; }
+    SlideshowController& slideshow() { return *m_slideshow; }
 
     ListView* ListView1; // file list
     ListView* ListView2; // play list, never shown
@@ -114,5 +116,6 @@ private:
     WindowPointer* m_pointer;
     PasswordField* m_password;
     MediaListController* m_mediaLists;
+    SlideshowController* m_slideshow;
     bool m_checkingNumber = false;
 };

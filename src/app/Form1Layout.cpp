@@ -7,6 +7,7 @@
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -60,6 +61,7 @@ Form1::Form1(AppServices& services, QWidget* parent)
         MediaListWidgets{this, m_pointer, ListView1, ListView2, ListView5, PushButton1, PushButton3,
                          PushButton4, PushButton5, PushButton7, PushButton15, PushButton21},
         services, this);
+    m_slideshow = new SlideshowController(*this, this);
 }
 
 Form1::~Form1() = default;
