@@ -46,6 +46,9 @@ Form1::Form1(AppServices& services, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kProductName);
     setFixedSize(twips::toPixels(15960), twips::toPixels(5475));
+    // The layout is measured in twips for a narrow 8-point face; Arial keeps the captions inside
+    // their controls.
+    setFont(QFont(QStringLiteral("Arial"), 8));
     buildLists();
     buildButtons();
     buildOptions();
@@ -142,6 +145,11 @@ void Form1::buildOptions() {
     Frame7 = frame(this, "Frame7", QStringLiteral("Image Time Option"), 12000, 4140, 3840, 735);
     Label1 = place(new QLabel(QStringLiteral("Show image for               seconds"), Frame7),
                    "Label1", 240, 330, 2745, 225);
+    // The blanks of the caption leave the gap that Text4 fills; this face's blanks are narrower
+    // than the ones the gap was measured for.
+    QFont gapFont = Label1->font();
+    gapFont.setWordSpacing(1.5);
+    Label1->setFont(gapFont);
     // Created after the label so that it sits on top of the gap in the label's line.
     Text4 = place(new QLineEdit(Frame7), "Text4", 1680, 270, 480, 345);
     PushButton9 = button(Frame7, "PushButton9", QStringLiteral("?"), 3120, 240, 480, 345);

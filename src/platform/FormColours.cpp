@@ -1,8 +1,8 @@
 #include "platform/FormColours.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QRadioButton>
@@ -12,7 +12,7 @@ namespace {
 
 void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(widget->backgroundRole(), colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -36,4 +36,6 @@ void ResetFormColours(QWidget* form) {
     colourForm(form, QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
 }
 
-void SetDesignedWhite(QWidget* form) { colourForm(form, Qt::white); }
+void SetDesignedWhite(QWidget* form) {
+    colourForm(form, Qt::white);
+}
