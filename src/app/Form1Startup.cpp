@@ -50,9 +50,12 @@ void Form1::Form_Load() {
     report.step(134, [&] { Text3->setText(setting("Number Of Videos", "4")); });
     report.step(136, [&] { Text4->setText(setting("ImageTime", "5")); });
     report.step(138, [&] { Text1->setText(setting("Slideshow Interval", "10")); });
-    report.step(140, [&] { SetOptionValue(Option1, conv::toBool(setting("Option1", "1"))); });
-    report.step(142, [&] { SetOptionValue(Option2, conv::toBool(setting("Option2", "0"))); });
-    report.step(144, [&] { SetOptionValue(Option3, conv::toBool(setting("Option3", "0"))); });
+    // Choosing a button stores its whole group, so a group is read before any button is set.
+    const QString playMode[] = {setting("Option1", "1"), setting("Option2", "0"),
+                                setting("Option3", "0")};
+    report.step(140, [&] { SetOptionValue(Option1, conv::toBool(playMode[0])); });
+    report.step(142, [&] { SetOptionValue(Option2, conv::toBool(playMode[1])); });
+    report.step(144, [&] { SetOptionValue(Option3, conv::toBool(playMode[2])); });
     report.step(146, [&] {
         SetCheckValue(Check3, conv::toDouble(setting("Infinite Loop", "1")) == 0 ? 0 : 1);
     });
@@ -90,8 +93,9 @@ void Form1::Form_Load() {
         report.step(190, [&] { ListView5->addItems(rows); });
     }
     report.step(194, [&] { m_mediaLists->CorrelateListviewsWrapper(); });
-    report.step(196, [&] { SetOptionValue(Option4, conv::toBool(setting("Option4", "1"))); });
-    report.step(198, [&] { SetOptionValue(Option5, conv::toBool(setting("Option5", "0"))); });
+    const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
+    report.step(196, [&] { SetOptionValue(Option4, conv::toBool(playOrder[0])); });
+    report.step(198, [&] { SetOptionValue(Option5, conv::toBool(playOrder[1])); });
 }
 
 void Form1::ApplySkinIfPresent() {

@@ -1,0 +1,101 @@
+#include "Form1Fixture.h"
+#include "platform/ListView.h"
+#include "slideshow/SlideshowState.h"
+
+#include <QCloseEvent>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+// Stands in for a player window: records what the store and the stop request held when the
+// main window closed it.
+class PlayerWindowProbe : public QWidget {
+public:
+    PlayerWindowProbe(const QString& name, SettingsStore& settings) : m_settings(settings) {
+        setObjectName(name);
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    bool closed = false;
+    bool stopRequestedFirst = false;
+    QString videosAtClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        closed = true;
+        stopRequestedFirst = Slideshow().bStopSlideshow;
+        videosAtClose = m_settings.getSetting(QStringLiteral("Videos"), QString());
+        event->accept();
+    }
+
+private:
+    SettingsStore& m_settings;
+};
+
+} // namespace
+
+class ShutdownTest : public QObject {
+    Q_OBJECT
+private slots:
+    void closingSavesBothListsThenStopsAndClosesEveryPlayerWindow() {
+        Form1Fixture fx;
+        Form1& form = fx.load();
+        form.ListView1->addItems({"/v/b.mp4", "/v/a.mp4", "/v/with;semicolon.mp4"});
+        form.ListView5->addItems({"/f/one/", " /f/two/"});
+        Slideshow().bStopSlideshow = false;
+        PlayerWindowProbe fullscreen(QStringLiteral("Form2"), fx.settings());
+        PlayerWindowProbe sizeable(QStringLiteral("Form4"), fx.settings());
+        PlayerWindowProbe other(QStringLiteral("Form3"), fx.settings());
+        for (QWidget* window : {&fullscreen, &sizeable, &other})
+            window->show();
+
+        form.show();
+        QVERIFY(form.close());
+
+        QCOMPARE(fx.stored("Videos"), QStringLiteral("/v/b.mp4;/v/a.mp4;/v/with%3Bsemicolon.mp4"));
+        QCOMPARE(fx.stored("Listview5"), QStringLiteral("/f/one/; /f/two/"));
+        QVERIFY(Slideshow().bStopSlideshow);
+        for (PlayerWindowProbe* player : {&fullscreen, &sizeable}) {
+            QVERIFY(player->closed);
+            QVERIFY(player->stopRequestedFirst);
+            QCOMPARE(player->videosAtClose, fx.stored("Videos"));
+        }
+        QVERIFY(!other.closed);
+    }
+
+    void emptyListsAreStoredEmpty() {
+        Form1Fixture fx;
+        fx.settingsFolder.writeRaw(QStringLiteral("Videos=/v/a.mp4\nListview5=/f/"));
+        Form1& form = fx.load();
+        form.ListView1->clearItems();
+        form.ListView5->clearItems();
+        form.close();
+        QCOMPARE(fx.stored("Videos"), QString());
+        QCOMPARE(fx.stored("Listview5"), QString());
+    }
+
+    void terminationSignalClosesTheWindowAndSavesTheLists() {
+        TempSettings settingsFolder;
+        settingsFolder.writeRaw(
+            QStringLiteral("Videos=\"/v/a.mp4;;/v/b.mp4\"\nListview5=\"/f/; ;/g/\""));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder.folder());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KV_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+        // Start-up has run once the restored options were stored back.
+        QTRY_VERIFY_WITH_TIMEOUT(settingsFolder.readRaw().contains(QStringLiteral("Option5=")),
+                                 20000);
+        program.terminate();
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const QString saved = settingsFolder.readRaw();
+        QVERIFY2(saved.contains(QStringLiteral("Videos=\"/v/a.mp4;/v/b.mp4\"")), qPrintable(saved));
+        QVERIFY2(saved.contains(QStringLiteral("Listview5=\"/f/;/g/\"")), qPrintable(saved));
+    }
+};
+
+QTEST_MAIN(ShutdownTest)
+#include "shutdown_test.moc"
