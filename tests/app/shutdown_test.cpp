@@ -74,6 +74,21 @@ private slots:
         QCOMPARE(fx.stored("Listview5"), QString());
     }
 
+    void listThatCannotBeWrittenIsReported() {
+        Form1Fixture fx;
+        Form1& form = fx.load();
+        form.ListView1->addItem(QStringLiteral("/v/a.mp4"));
+        // A folder where the file should be makes every write of the store fail.
+        QFile::remove(fx.settingsFolder.fileName());
+        QVERIFY(QDir().mkpath(fx.settingsFolder.fileName()));
+        form.close();
+        const QStringList boxes = fx.dialogs.boxTexts();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes[0].contains(QStringLiteral("Form1.Form_QueryUnload at line 110")));
+        QVERIFY(boxes[1].contains(QStringLiteral("Form1.Form_QueryUnload at line 122")));
+        QVERIFY(Slideshow().bStopSlideshow);
+    }
+
     void terminationSignalClosesTheWindowAndSavesTheLists() {
         TempSettings settingsFolder;
         settingsFolder.writeRaw(
