@@ -1,0 +1,151 @@
+#include "Form1Fixture.h"
+#include "ScriptedPlayer.h"
+#include "platform/PasswordHash.h"
+#include "player/Form3.h"
+#include "player/PasswordLock.h"
+#include "slideshow/SlideshowState.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct LockFixture {
+    TempSettings settingsFolder;
+    QTemporaryDir programFolder;
+    ScriptedDialogs dialogs;
+    SettingsStore settings;
+    AppServices services{dialogs, settings, programFolder.path(), nullptr};
+    ScriptedPlayer player;
+
+    void lock(const QString& lockValue, const QString& password) {
+        settings.saveSetting(QStringLiteral("Password Mouse Move"), lockValue);
+        settings.saveSetting(QStringLiteral("Password"),
+                             password.isEmpty() ? QString() : password::hash(password));
+    }
+    // Types `entry` into the dialog and ends it with `finish`.
+    void answer(const QString& entry, const std::function<void(Form3&)>& finish) {
+        dialogs.whileModal = [entry, finish](QDialog& dialog) {
+            auto& form = static_cast<Form3&>(dialog);
+            QTest::keyClicks(form.Text2, entry);
+            finish(form);
+        };
+    }
+};
+
+void pressOk(Form3& form) {
+    form.PushButton1->click();
+}
+void pressEnter(Form3& form) {
+    QTest::keyClick(form.Text2, Qt::Key_Return);
+}
+void pressCancel(Form3& form) {
+    form.PushButton2->click();
+}
+void closeBox(Form3& form) {
+    form.close();
+}
+
+} // namespace
+
+class PasswordLockTest : public QObject {
+    Q_OBJECT
+private slots:
+    void answersDecideWhetherTheShowStops_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("finish");
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<bool>("invalidMessage");
+        QTest::newRow("right password, OK") << "Open Up"
+                                            << "Open Up" << 0 << true << false;
+        QTest::newRow("right password, Enter") << "Open Up"
+                                               << "Open Up" << 1 << true << false;
+        QTest::newRow("wrong password") << "Open Up"
+                                        << "nope" << 0 << false << true;
+        QTest::newRow("differs only in case") << "Open Up"
+                                              << "open Up" << 0 << false << true;
+        QTest::newRow("cancel") << "Open Up"
+                                << "Open Up" << 2 << false << false;
+        QTest::newRow("close box") << "Open Up"
+                                   << "Open Up" << 3 << false << false;
+        QTest::newRow("no password, empty entry") << ""
+                                                  << "" << 0 << true << false;
+        QTest::newRow("no password, some entry") << ""
+                                                 << "x" << 0 << false << true;
+    }
+    void answersDecideWhetherTheShowStops() {
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        QFETCH(int, finish);
+        QFETCH(bool, stops);
+        QFETCH(bool, invalidMessage);
+        LockFixture fx;
+        fx.lock(QStringLiteral("1"), stored);
+        const std::function<void(Form3&)> finishers[] = {pressOk, pressEnter, pressCancel,
+                                                         closeBox};
+        fx.answer(entry, finishers[finish]);
+        fx.player.setURL(QStringLiteral("/v/a.mp4"));
+        Slideshow().bStopSlideshow = false;
+
+        QWidget window;
+        AskPasswordToStop(&window, fx.player, fx.services);
+
+        QCOMPARE(fx.dialogs.modals.size(), 1);
+        QCOMPARE(Slideshow().bPasswordAccepted, stops);
+        QCOMPARE(Slideshow().bStopSlideshow, stops);
+        QCOMPARE(fx.player.playState() == PlayStateReady, stops);
+        QCOMPARE(fx.dialogs.boxTexts(),
+                 invalidMessage ? QStringList{"Invalid Password."} : QStringList{});
+        if (invalidMessage)
+            QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
+    }
+
+    void lockOffAsksNothing_data() {
+        QTest::addColumn<QString>("lockValue");
+        QTest::newRow("0") << "0";
+        QTest::newRow("2") << "2";
+        QTest::newRow("not a number") << "on";
+        QTest::newRow("missing") << "";
+    }
+    void lockOffAsksNothing() {
+        QFETCH(QString, lockValue);
+        LockFixture fx;
+        if (!lockValue.isEmpty())
+            fx.lock(lockValue, QStringLiteral("pw"));
+        Slideshow().bStopSlideshow = false;
+        QWidget window;
+        AskPasswordToStop(&window, fx.player, fx.services);
+        QVERIFY(fx.dialogs.modals.isEmpty());
+        QVERIFY(!Slideshow().bStopSlideshow);
+    }
+
+    void settingsAreReadAtTheMomentOfAsking() {
+        LockFixture fx;
+        QWidget window;
+        fx.lock(QStringLiteral("1"), QStringLiteral("first"));
+        fx.answer(QStringLiteral("second"), pressOk);
+        QVERIFY(!AskPassword(&window, fx.services));
+        fx.lock(QStringLiteral("1"), QStringLiteral("second"));
+        fx.answer(QStringLiteral("second"), pressOk);
+        QVERIFY(AskPassword(&window, fx.services));
+    }
+
+    void dialogLayout() {
+        LockFixture fx;
+        Form3 dialog(fx.services);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Password"));
+        QCOMPARE(dialog.Frame1->title(), QStringLiteral("Password"));
+        QCOMPARE(dialog.Text2->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.PushButton1->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.PushButton2->text(), QStringLiteral("Cancel"));
+        QVERIFY(dialog.PushButton1->x() < dialog.PushButton2->x());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(fx.dialogs.boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(PasswordLockTest)
+#include "password_lock_test.moc"
