@@ -1,13 +1,184 @@
 #include "medialist/MediaListController.h"
 
 #include "app/AppServices.h"
+#include "app/ApplicationTitle.h"
+#include "app/ListCodec.h"
+#include "medialist/FileListReorder.h"
+#include "medialist/ListDropTarget.h"
+#include "medialist/PlayListBuilder.h"
+#include "medialist/TreeFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileSystem.h"
 #include "platform/ListView.h"
+#include "platform/WindowPointer.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtDebug>
+
+namespace {
+
+// Handlers without an error report of their own log a failure and go on.
+template <typename Body> void logFailures(const char* handler, Body body) {
+    try {
+        body();
+    } catch (const std::exception& failure) {
+        qWarning("%s: %s", handler, failure.what());
+    }
+}
+
+} // namespace
 
 MediaListController::MediaListController(const MediaListWidgets& widgets, AppServices& services,
                                          QObject* parent)
-    : QObject(parent), m_widgets(widgets), m_services(services) {}
+    : QObject(parent), m_widgets(widgets), m_services(services) {
+    const auto onClick = [this](QPushButton* button, void (MediaListController::*command)()) {
+        connect(button, &QPushButton::clicked, this, command);
+    };
+    onClick(widgets.PushButton1, &MediaListController::PushButton1_Click);
+    onClick(widgets.PushButton3, &MediaListController::PushButton3_Click);
+    onClick(widgets.PushButton4, &MediaListController::PushButton4_Click);
+    onClick(widgets.PushButton5, &MediaListController::PushButton5_Click);
+    onClick(widgets.PushButton7, &MediaListController::PushButton7_Click);
+    onClick(widgets.PushButton15, &MediaListController::PushButton15_Click);
+    onClick(widgets.PushButton21, &MediaListController::PushButton21_Click);
+
+    // A drop is handled once the drag has ended, so the file manager is not kept waiting on
+    // the walk.
+    connect(new ListDropTarget(widgets.ListView1), &ListDropTarget::dropped, this,
+            &MediaListController::dropOnFileList, Qt::QueuedConnection);
+    connect(new ListDropTarget(widgets.ListView5), &ListDropTarget::dropped, this,
+            &MediaListController::dropOnFolderList, Qt::QueuedConnection);
+    connect(new FileListReorder(widgets.ListView1), &FileListReorder::reordered, this, [this] {
+        logFailures("ListView1_MouseUp", [this] { saveList(*m_widgets.ListView1); });
+    });
+
+    for (ListView* list : {widgets.ListView1, widgets.ListView5}) {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        list->viewport()->setMouseTracking(true);
+    }
+}
 
 void MediaListController::CorrelateListviewsWrapper() {
-    m_widgets.ListView2->clearItems();
-    m_widgets.ListView2->addItems(m_widgets.ListView1->texts());
+    if (m_rebuilding) {
+        m_rebuildRequested = true;
+        return;
+    }
+    m_rebuilding = true;
+    do {
+        m_rebuildRequested = false;
+        rebuildPlayList();
+    } while (m_rebuildRequested);
+    m_rebuilding = false;
+}
+
+void MediaListController::rebuildPlayList() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Main.CorrelateListviewsWrapper"),
+                       m_widgets.window);
+    ListView& playList = *m_widgets.ListView2;
+    report.step(100, [&] { enterBusy(); });
+    report.step(102, [&] { playList.clearItems(); });
+    PlayListBuilder builder(playList);
+    report.step(104, [&] { builder.appendFileList(m_widgets.ListView1->texts()); });
+    const int folders = m_widgets.ListView5->count();
+    for (int position = 1; position <= folders; ++position) {
+        report.step(106,
+                    [&] { builder.appendFolderEntry(m_widgets.ListView5->itemText(position)); });
+    }
+    report.step(108, [&] { builder.flush(); });
+    report.step(110, [&] { leaveBusy(); });
+    report.step(112, [&] {
+        if (playList.count() >= PlayListBuilder::kCap)
+            m_services.dialogs.messageBox(m_widgets.window,
+                                          QStringLiteral("The software has a limit of 32700 "
+                                                         "files. Some of your added files will "
+                                                         "not be played."),
+                                          MessageButtons::Ok, MessageIcon::None,
+                                          ApplicationTitle());
+    });
+}
+
+bool MediaListController::eventFilter(QObject* watched, QEvent* event) {
+    ListView* list = nullptr;
+    for (ListView* candidate : {m_widgets.ListView1, m_widgets.ListView5}) {
+        if (watched == candidate || watched == candidate->viewport())
+            list = candidate;
+    }
+    if (!list)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // Resets the pointer that the buttons change on hover.
+        if (!m_widgets.pointer->isBusy())
+            m_widgets.pointer->setValue(WindowPointer::Default);
+        break;
+    case QEvent::MouseButtonDblClick:
+        removeSelected(*list);
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            removeSelected(*list);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MediaListController::removeSelected(ListView& list) {
+    logFailures("ListView_DblClick", [&] {
+        if (m_widgets.pointer->isBusy() || list.count() < 1)
+            return;
+        const int selected = list.selectedPosition();
+        if (selected == 0)
+            return;
+        list.removeItem(selected);
+        saveList(list);
+    });
+    CorrelateListviewsWrapper();
+}
+
+void MediaListController::dropOnFileList(const QStringList& paths) {
+    logFailures("ListView1_OLEDragDrop", [&] {
+        for (const QString& path : paths) {
+            if (IsDirectory(path))
+                m_widgets.ListView1->addItems(AcceptableFilesInTree(path, QStringLiteral("*.*")));
+            else
+                m_widgets.ListView1->addItem(path);
+        }
+        saveList(*m_widgets.ListView1);
+    });
+    CorrelateListviewsWrapper();
+}
+
+void MediaListController::dropOnFolderList(const QStringList& paths) {
+    logFailures("ListView5_OLEDragDrop", [&] {
+        for (const QString& path : paths) {
+            if (IsDirectory(path))
+                m_widgets.ListView5->addItem(NormalizePath(path + QLatin1Char('/')));
+        }
+        saveList(*m_widgets.ListView5);
+    });
+    CorrelateListviewsWrapper();
+}
+
+void MediaListController::saveList(const ListView& list) {
+    SaveListSetting(m_services.settings,
+                    &list == m_widgets.ListView1 ? QStringLiteral("Videos")
+                                                 : QStringLiteral("Listview5"),
+                    list);
+}
+
+void MediaListController::enterBusy() {
+    if (m_busyDepth++ == 0)
+        m_widgets.pointer->setValue(WindowPointer::Busy);
+}
+
+void MediaListController::leaveBusy() {
+    if (--m_busyDepth == 0)
+        m_widgets.pointer->setValue(WindowPointer::Default);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
+class ErrorReport;
 class ListView;
 class QPushButton;
 class QWidget;
@@ -12,9 +14,9 @@ struct AppServices;
 struct MediaListWidgets {
     QWidget* window;
     WindowPointer* pointer;
-    ListView* ListView1; // file list
-    ListView* ListView2; // play list, hidden
-    ListView* ListView5; // folder list
+    ListView* ListView1;       // file list
+    ListView* ListView2;       // play list, hidden
+    ListView* ListView5;       // folder list
     QPushButton* PushButton1;  // Add Video File(s)
     QPushButton* PushButton3;  // Clear List (files)
     QPushButton* PushButton4;  // Add All File(s) In Folder
@@ -25,16 +27,47 @@ struct MediaListWidgets {
 };
 
 // Owns the commands that edit the file list and the folder list, and the play-list rebuild.
+// Every change of a list is saved to the store at once, so that a crash loses no edit.
 class MediaListController : public QObject {
     Q_OBJECT
 public:
     MediaListController(const MediaListWidgets& widgets, AppServices& services,
                         QObject* parent = nullptr);
 
-    // Rebuilds the play list from the file list and the folder list.
+    // Rebuilds the play list from the file list and the folder list. A request made while a
+    // rebuild runs (from an event served during its walk) is not nested: one more rebuild runs
+    // after the running one ends.
     void CorrelateListviewsWrapper();
 
+    void PushButton1_Click();  // Add Video File(s)
+    void PushButton3_Click();  // Clear List under the file list
+    void PushButton4_Click();  // Add All File(s) In Folder
+    void PushButton5_Click();  // Load Sample/Example Files
+    void PushButton7_Click();  // Clear List under the folder list
+    void PushButton15_Click(); // Add Folder(s)
+    void PushButton21_Click(); // Add All Subfolders In Folder
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void rebuildPlayList();
+    void removeSelected(ListView& list);
+    void dropOnFileList(const QStringList& paths);
+    void dropOnFolderList(const QStringList& paths);
+    void saveList(const ListView& list);
+    // Steps line to line + 6: opens the folder browser at the folder stored under `key` and
+    // stores the choice there. The empty text when the user cancelled; the play list is then
+    // rebuilt.
+    QString chooseFolder(ErrorReport& report, int line, const QString& key);
+    // Long operations nest (a command can run inside another's walk): the pointer stays busy
+    // until the outermost one ends.
+    void enterBusy();
+    void leaveBusy();
+
     MediaListWidgets m_widgets;
     AppServices& m_services;
+    int m_busyDepth = 0;
+    bool m_rebuilding = false;
+    bool m_rebuildRequested = false;
 };

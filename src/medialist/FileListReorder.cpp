@@ -1,0 +1,82 @@
+#include "medialist/FileListReorder.h"
+
+#include "platform/ListView.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires; the resources live in a static library.
+static QCursor dragCursor() {
+    Q_INIT_RESOURCE(resources);
+    return QCursor(QPixmap(QStringLiteral(":/drag.png")), 15, 15);
+}
+
+FileListReorder::FileListReorder(ListView* list)
+    : QObject(list), m_list(list), m_dragCursor(dragCursor()) {
+    list->viewport()->installEventFilter(this);
+}
+
+bool FileListReorder::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseMove:
+        if (bDragging) {
+            MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true; // the list's own drag selection and auto-scroll would fight the swaps
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        MouseUp();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FileListReorder::MouseDown(const QPoint& at) {
+    bDragging = true;
+    m_swapped = false;
+    // Qt reports a click on release, so the dragged row is taken at the press.
+    const int clicked = m_list->hitTest(at);
+    if (clicked == 0)
+        return;
+    m_list->setCursor(m_dragCursor);
+    itmDrag = m_list->model()->index(clicked - 1, 0);
+}
+
+void FileListReorder::MouseMove(const QPoint& at) {
+    const int hovered = m_list->hitTest(at);
+    if (hovered == 0 || !itmDrag.isValid())
+        return;
+    const int dragged = itmDrag.row() + 1;
+    const QString draggedText = m_list->itemText(dragged);
+    const QString hoveredText = m_list->itemText(hovered);
+    if (draggedText == hoveredText)
+        return;
+    m_list->topLevelItem(dragged - 1)->setText(0, hoveredText);
+    m_list->topLevelItem(hovered - 1)->setText(0, draggedText);
+    m_list->selectPosition(hovered);
+    itmDrag = m_list->model()->index(hovered - 1, 0);
+    m_swapped = true;
+    scrollNear(hovered, at.y());
+}
+
+void FileListReorder::MouseUp() {
+    bDragging = false;
+    m_list->setCursor(Qt::ArrowCursor);
+    if (m_swapped)
+        emit reordered();
+    m_swapped = false;
+}
+
+// The scroll zones are the rows nearest the list's own top and bottom edges.
+void FileListReorder::scrollNear(int hovered, int y) {
+    const int zone = m_list->visualItemRect(m_list->topLevelItem(hovered - 1)).height();
+    if (y < zone && hovered >= 2)
+        m_list->scrollToItem(m_list->topLevelItem(hovered - 2));
+    else if (y >= m_list->viewport()->height() - zone && hovered + 1 <= m_list->count())
+        m_list->scrollToItem(m_list->topLevelItem(hovered));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCursor>
+#include <QObject>
+#include <QPersistentModelIndex>
+
+class ListView;
+
+// Reorders the file list by dragging: while the button is held, the dragged row trades texts
+// with the row under the pointer, so it travels with the pointer; near the list's top and bottom
+// edges each swap also scrolls by one row.
+class FileListReorder : public QObject {
+    Q_OBJECT
+public:
+    explicit FileListReorder(ListView* list);
+
+signals:
+    // The button was released after at least one swap.
+    void reordered();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MouseDown(const QPoint& at);
+    void MouseMove(const QPoint& at);
+    void MouseUp();
+    void scrollNear(int hovered, int y);
+
+    ListView* m_list;
+    QCursor m_dragCursor;
+    bool bDragging = false;
+    bool m_swapped = false;
+    // Kept after the release: pressing on empty space drags this row again.
+    QPersistentModelIndex itmDrag;
+};

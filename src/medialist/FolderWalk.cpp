@@ -1,0 +1,139 @@
+#include "medialist/FolderWalk.h"
+
+#include "medialist/EventPump.h"
+#include "medialist/NaturalOrder.h"
+#include "platform/FileSystem.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+struct Folder {
+    QString path;
+    quint32 attributes;
+};
+
+constexpr quint32 kHiddenSystemFolder =
+    attributes::Hidden | attributes::System | attributes::Directory;
+
+bool isFolderToEnter(quint32 word) {
+    return (word & attributes::Directory) && word != kHiddenSystemFolder &&
+           word != (kHiddenSystemFolder | attributes::ReparsePoint);
+}
+
+class Walk {
+public:
+    explicit Walk(FolderReadings* readings) : m_readings(readings) {}
+
+    // Enters the folders of one level and returns their sub-folders, in order. A folder that
+    // cannot be read is removed from `level`.
+    QList<Folder> enterLevel(QList<Folder>& level);
+
+    // The sub-folders of `found` that belong in the set.
+    QStringList acceptedPaths(const QList<Folder>& found);
+
+private:
+    void addSubFolders(const Folder& folder, const DirectoryReading& reading,
+                       QList<Folder>& children);
+
+    FolderReadings* m_readings;
+    QSet<std::pair<quint64, quint64>> m_entered;
+    EventPump m_pump;
+};
+
+QList<Folder> Walk::enterLevel(QList<Folder>& level) {
+    QList<Folder> children;
+    for (qsizetype i = 0; i < level.size(); ++i) {
+        const Folder folder = level[i];
+        if (!isFolderToEnter(folder.attributes) ||
+            QFile::encodeName(folder.path).size() > kMaxPathBytes)
+            continue;
+        std::optional<DirectoryReading> reading = ReadDirectory(folder.path);
+        m_pump.serve();
+        if (!reading) {
+            const auto first = std::find_if(level.begin(), level.end(),
+                                            [&](const Folder& f) { return f.path == folder.path; });
+            if (first - level.begin() <= i)
+                --i;
+            level.erase(first);
+            continue;
+        }
+        if (!m_entered.contains({reading->device, reading->inode})) {
+            m_entered.insert({reading->device, reading->inode});
+            addSubFolders(folder, *reading, children);
+        }
+        if (m_readings)
+            m_readings->insert(folder.path, std::move(*reading));
+    }
+    return children;
+}
+
+void Walk::addSubFolders(const Folder& folder, const DirectoryReading& reading,
+                         QList<Folder>& children) {
+    QList<const DirectoryEntry*> subFolders;
+    for (const DirectoryEntry& entry : reading.entries) {
+        if (entry.attributes & attributes::Directory)
+            subFolders.append(&entry);
+    }
+    std::sort(subFolders.begin(), subFolders.end(),
+              [](const DirectoryEntry* a, const DirectoryEntry* b) {
+                  return NaturalLess(a->name, b->name);
+              });
+    for (const DirectoryEntry* entry : subFolders) {
+        m_pump.serve();
+        if (!HasUnsafeCharacters(QFile::encodeName(entry->name)))
+            children.append({folder.path + entry->name + QLatin1Char('/'), entry->attributes});
+    }
+}
+
+QStringList Walk::acceptedPaths(const QList<Folder>& found) {
+    QStringList paths;
+    for (const Folder& folder : found) {
+        m_pump.serve();
+        if (isFolderToEnter(folder.attributes))
+            paths << folder.path;
+    }
+    return paths;
+}
+
+} // namespace
+
+void GetSubDirectories2016(QStringList& folders, bool recurse, FolderReadings* readings) {
+    Walk walk(readings);
+    QList<Folder> given;
+    for (const QString& path : std::as_const(folders))
+        given.append({path, FileAttributes(path).value_or(0)});
+    QList<Folder> found = walk.enterLevel(given);
+
+    folders.clear();
+    for (const Folder& folder : std::as_const(given))
+        folders << folder.path;
+    // Each level is entered before the one above is taken into the set, as a walk that recurses
+    // once per level would: a folder that turns out unreadable never reaches the set.
+    while (recurse && !found.isEmpty()) {
+        QList<Folder> deeper = walk.enterLevel(found);
+        folders << walk.acceptedPaths(found);
+        found = std::move(deeper);
+    }
+    folders << walk.acceptedPaths(found);
+}
+
+void VisitFolderTree(
+    const QString& folder,
+    const std::function<bool(const QString& joinPath, const DirectoryReading& reading)>& visit) {
+    QStringList set{folder + QLatin1Char('/')};
+    FolderReadings readings;
+    GetSubDirectories2016(set, true, &readings);
+    EventPump pump;
+    for (const QString& setEntry : std::as_const(set)) {
+        // Folders the walk did not enter (a hidden folder given itself) are read here.
+        const auto known = readings.constFind(setEntry);
+        const std::optional<DirectoryReading> reading =
+            known != readings.constEnd() ? *known : ReadDirectory(setEntry);
+        if (reading && !visit(setEntry.chopped(1) + QLatin1Char('/'), *reading))
+            return;
+        pump.serve();
+    }
+}

@@ -1,0 +1,186 @@
+// The push-button commands of the file list and the folder list.
+#include "medialist/MediaListController.h"
+
+#include "app/AppServices.h"
+#include "app/ApplicationTitle.h"
+#include "extras/SampleFiles.h"
+#include "medialist/FolderWalk.h"
+#include "medialist/MediaTypes.h"
+#include "medialist/TreeFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderBrowser.h"
+#include "platform/ListView.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPointer.h"
+
+namespace {
+
+const QString kChooseFolderTitle = QStringLiteral("Please select folder:");
+constexpr qsizetype kNameBufferLength = 30000;
+
+QString folderOf(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+QString nameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The characters the chosen files take in the file dialog's name buffer: one path, or the
+// folder and then each name, each followed by a NUL, and one more NUL at the end.
+qsizetype nameBufferLength(const QStringList& paths) {
+    if (paths.size() <= 1)
+        return paths.isEmpty() ? 0 : paths.first().size() + 2;
+    qsizetype length = folderOf(paths.first()).size() + 2;
+    for (const QString& path : paths)
+        length += nameOf(path).size() + 1;
+    return length;
+}
+
+} // namespace
+
+void MediaListController::PushButton1_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton1_Click"),
+                       m_widgets.window);
+    QStringList chosen;
+    report.step(100, [&] {
+        chosen = m_services.dialogs.openFiles(
+            m_widgets.window, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"),
+            kAddFilesFilter);
+    });
+    if (nameBufferLength(chosen) > kNameBufferLength) {
+        report.step(102, [&] {
+            m_services.dialogs.messageBox(m_widgets.window,
+                                          QStringLiteral("You've selected too many files to "
+                                                         "add.\r\rPlease try adding via the "
+                                                         "\"Add All\" button."),
+                                          MessageButtons::Ok, MessageIcon::None,
+                                          ApplicationTitle());
+        });
+        return;
+    }
+    report.step(104, [&] {
+        if (chosen.size() == 1) {
+            m_widgets.ListView1->addItem(chosen.first());
+            return;
+        }
+        for (const QString& path : std::as_const(chosen))
+            m_widgets.ListView1->addItem(
+                NormalizePath(folderOf(path) + QLatin1Char('/') + nameOf(path)));
+    });
+    report.step(106, [&] {
+        if (!chosen.isEmpty())
+            saveList(*m_widgets.ListView1);
+    });
+    report.step(108, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton3_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton3_Click"),
+                       m_widgets.window);
+    report.step(100, [&] {
+        if (m_widgets.pointer->isBusy())
+            return;
+        m_widgets.ListView1->clearItems();
+        saveList(*m_widgets.ListView1);
+    });
+    report.step(102, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton4_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton4_Click"),
+                       m_widgets.window);
+    QString extension;
+    report.step(100, [&] {
+        extension = m_services.dialogs
+                        .inputBox(m_widgets.window,
+                                  QStringLiteral("Enter file extension to load:\r\r(* for all "
+                                                 "files, txt for all txt files, doc for all doc "
+                                                 "files, etc.)"),
+                                  ApplicationTitle(), QStringLiteral("txt"))
+                        .value_or(QString());
+    });
+    if (extension.isEmpty())
+        return;
+    report.step(102,
+                [&] { m_services.settings.saveSetting(QStringLiteral("Extension"), extension); });
+    const QString folder = chooseFolder(report, 104, QStringLiteral("LastFolder"));
+    if (folder.isEmpty())
+        return;
+    report.step(112, [&] { enterBusy(); });
+    report.step(114, [&] {
+        m_widgets.ListView1->addItems(
+            AcceptableFilesInTree(folder, QStringLiteral("*.") + extension));
+        saveList(*m_widgets.ListView1);
+    });
+    report.step(116, [&] { leaveBusy(); });
+    report.step(118, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton5_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton5_Click"),
+                       m_widgets.window);
+    report.step(100, [&] { AddSampleFiles(m_services, m_widgets.window, *m_widgets.ListView1); });
+    report.step(102, [&] { saveList(*m_widgets.ListView1); });
+    report.step(110, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton7_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton7_Click"),
+                       m_widgets.window);
+    report.step(100, [&] {
+        m_widgets.ListView5->clearItems();
+        saveList(*m_widgets.ListView5);
+    });
+    report.step(102, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton15_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton15_Click"),
+                       m_widgets.window);
+    const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
+    if (folder.isEmpty())
+        return;
+    report.step(108, [&] { enterBusy(); });
+    report.step(110, [&] {
+        m_widgets.ListView5->addItem(NormalizePath(folder + QLatin1Char('/')));
+        saveList(*m_widgets.ListView5);
+    });
+    report.step(112, [&] { leaveBusy(); });
+    report.step(114, [&] { CorrelateListviewsWrapper(); });
+}
+
+void MediaListController::PushButton21_Click() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton21_Click"),
+                       m_widgets.window);
+    const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
+    if (folder.isEmpty())
+        return;
+    report.step(108, [&] { enterBusy(); });
+    report.step(110, [&] {
+        QStringList set{folder + QLatin1Char('/')};
+        m_widgets.ListView5->addItem(NormalizePath(set.first()));
+        GetSubDirectories2016(set, true);
+        // The chosen folder is already listed; its sub-folders go in as the walk found them.
+        m_widgets.ListView5->addItems(set.mid(1));
+        saveList(*m_widgets.ListView5);
+    });
+    report.step(112, [&] { leaveBusy(); });
+    report.step(114, [&] { CorrelateListviewsWrapper(); });
+}
+
+QString MediaListController::chooseFolder(ErrorReport& report, int line, const QString& key) {
+    QString start;
+    report.step(line, [&] { start = m_services.settings.getSetting(key, QString()); });
+    QString chosen;
+    report.step(line + 2, [&] {
+        chosen = BrowseForFolder(m_services.dialogs, m_widgets.window, kChooseFolderTitle, start);
+    });
+    if (chosen.isEmpty()) {
+        report.step(line + 4, [&] { CorrelateListviewsWrapper(); });
+        return chosen;
+    }
+    report.step(line + 6, [&] { m_services.settings.saveSetting(key, chosen); });
+    return chosen;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+
+class ListView;
+
+// Fills the play list up to its cap, adding rows in bulk. Entries past the cap are dropped.
+class PlayListBuilder {
+public:
+    static constexpr int kCap = 32767;
+
+    explicit PlayListBuilder(ListView& playList);
+    PlayListBuilder(const PlayListBuilder&) = delete;
+    PlayListBuilder& operator=(const PlayListBuilder&) = delete;
+
+    int count() const { return m_count; }
+    bool isFull() const { return m_count >= kCap; }
+
+    void appendFileList(const QStringList& paths);
+    // For the folder-list entry and each of its sub-folders, level by level: the first
+    // acceptable file of each folder video type, in type order. Skipped unless the entry is an
+    // existing folder.
+    void appendFolderEntry(const QString& entry);
+    void flush();
+
+private:
+    void append(const QString& path);
+
+    ListView& m_playList;
+    QStringList m_pending;
+    int m_count;
+    const QStringList m_types;
+};

@@ -1,0 +1,73 @@
+#include "platform/FileSystemReading.h"
+
+#include "platform/FileSystem.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The type the entry's target has, without a stat call where readdir already tells it.
+unsigned targetMode(int folder, const dirent& entry, bool& isLink) {
+    isLink = entry.d_type == DT_LNK;
+    if (entry.d_type == DT_DIR)
+        return S_IFDIR;
+    if (entry.d_type == DT_REG)
+        return S_IFREG;
+    struct stat info {};
+    if (entry.d_type == DT_UNKNOWN) {
+        if (::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        isLink = S_ISLNK(info.st_mode);
+        if (!isLink)
+            return info.st_mode;
+    }
+    if (!isLink)
+        return DTTOIF(entry.d_type);
+    return ::fstatat(folder, entry.d_name, &info, 0) == 0 ? info.st_mode : 0;
+}
+
+} // namespace
+
+std::optional<DirectoryReading> ReadDirectory(const QString& path) {
+    const int folder =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return std::nullopt;
+    DIR* stream = ::fdopendir(folder);
+    if (!stream) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    const auto closeStream = qScopeGuard([stream] { ::closedir(stream); });
+
+    DirectoryReading reading;
+    struct stat own {};
+    if (::fstat(folder, &own) != 0)
+        return std::nullopt;
+    reading.device = own.st_dev;
+    reading.inode = own.st_ino;
+
+    for (;;) {
+        errno = 0; // readdir tells its end from a failure only by errno
+        const dirent* entry = ::readdir(stream);
+        if (!entry)
+            break;
+        const QByteArrayView raw(entry->d_name);
+        if (raw == "." || raw == ".." || !raw.isValidUtf8())
+            continue;
+        bool isLink = false;
+        const unsigned mode = targetMode(folder, *entry, isLink);
+        QString name = QString::fromUtf8(raw);
+        const quint32 word = AttributeWord(name, mode, isLink);
+        reading.entries.append({std::move(name), word});
+    }
+    if (errno != 0)
+        return std::nullopt;
+    return reading;
+}
