@@ -1,0 +1,130 @@
+#include "platform/MpvCore.h"
+
+#include <QtDebug>
+
+MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
+    if (!m_handle) {
+        qWarning() << "libmpv could not create a player core; is LC_NUMERIC \"C\"?";
+        return;
+    }
+    const bool headless = output == Output::Headless;
+    if (headless)
+        mpv_set_option_string(m_handle, "ao", "null");
+    const char* options[][2] = {
+        {"vo", headless ? "null" : "libmpv"},
+        {"idle", "yes"},
+        {"keep-open", "no"},
+        // Pictures stay until the widget's own clock ends them.
+        {"image-display-duration", "inf"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osc", "no"},
+        {"terminal", "no"},
+        {"volume", "50"},
+    };
+    for (const auto& option : options)
+        mpv_set_option_string(m_handle, option[0], option[1]);
+    if (mpv_initialize(m_handle) < 0) {
+        qWarning() << "libmpv could not initialise a player core";
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+MpvCore::~MpvCore() {
+    if (!m_handle)
+        return;
+    setWakeup({});
+    mpv_terminate_destroy(m_handle);
+}
+
+void MpvCore::onWakeup(void* self) {
+    static_cast<MpvCore*>(self)->m_wakeup();
+}
+
+void MpvCore::setWakeup(std::function<void()> wakeup) {
+    if (!m_handle)
+        return;
+    // libmpv calls the callback under a lock that this call takes too, so clearing it here waits
+    // for a running call to finish.
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    m_wakeup = std::move(wakeup);
+    if (m_wakeup)
+        mpv_set_wakeup_callback(m_handle, &MpvCore::onWakeup, this);
+}
+
+int64_t MpvCore::loadFile(const QString& path) {
+    if (!m_handle)
+        return -1;
+    const QByteArray file = path.toUtf8();
+    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(m_handle, command, &result) < 0)
+        return -1;
+    int64_t id = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i)
+            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
+                id = map->values[i].u.int64;
+    }
+    mpv_free_node_contents(&result);
+    return id;
+}
+
+void MpvCore::stop() {
+    if (!m_handle)
+        return;
+    const char* command[] = {"stop", nullptr};
+    mpv_command(m_handle, command);
+}
+
+void MpvCore::seek(double seconds) {
+    if (!m_handle)
+        return;
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    const char* command[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    mpv_command(m_handle, command);
+}
+
+void MpvCore::setFlag(const char* name, bool value) {
+    if (!m_handle)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property(m_handle, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvCore::setNumber(const char* name, double value) {
+    if (!m_handle)
+        return;
+    mpv_set_property(m_handle, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvCore::setText(const char* name, const char* value) {
+    if (!m_handle)
+        return;
+    mpv_set_property(m_handle, name, MPV_FORMAT_STRING, &value);
+}
+
+double MpvCore::number(const char* name, double fallback) const {
+    double value = fallback;
+    if (!m_handle || mpv_get_property(m_handle, name, MPV_FORMAT_DOUBLE, &value) < 0)
+        return fallback;
+    return value;
+}
+
+bool MpvCore::flag(const char* name, bool fallback) const {
+    int value = 0;
+    if (!m_handle || mpv_get_property(m_handle, name, MPV_FORMAT_FLAG, &value) < 0)
+        return fallback;
+    return value != 0;
+}
+
+bool MpvCore::has(const char* name) const {
+    if (!m_handle)
+        return false;
+    char* value = mpv_get_property_string(m_handle, name);
+    mpv_free(value);
+    return value != nullptr;
+}

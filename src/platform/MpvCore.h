@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mpv/client.h>
+
+// One libmpv core, created and initialised for a player widget, and the calls the player makes
+// on it. Every call is synchronous: libmpv may reorder asynchronous requests, and a stop or a
+// seek overtaken by the next load would hit the new item.
+class MpvCore {
+public:
+    enum class Output {
+        Display,  // video drawn through the render API, audio on the default device
+        Headless, // no video or audio output at all, same timing
+    };
+
+    explicit MpvCore(Output output);
+    ~MpvCore();
+    MpvCore(const MpvCore&) = delete;
+    MpvCore& operator=(const MpvCore&) = delete;
+
+    // False when libmpv refused to start (for example under a locale with a decimal comma).
+    bool isValid() const { return m_handle != nullptr; }
+    mpv_handle* handle() const { return m_handle; }
+
+    // Called from any of the core's threads whenever events are waiting; an empty function
+    // switches it off, and no call is running once that returns.
+    void setWakeup(std::function<void()> wakeup);
+
+    // Starts the file, dropping the one before; returns the playlist entry id that its events
+    // carry, or -1 when the core refused the command.
+    int64_t loadFile(const QString& path);
+    void stop();
+    void seek(double seconds);
+    void setFlag(const char* name, bool value);
+    void setNumber(const char* name, double value);
+    void setText(const char* name, const char* value);
+
+    double number(const char* name, double fallback) const;
+    bool flag(const char* name, bool fallback) const;
+    bool has(const char* name) const;
+
+private:
+    static void onWakeup(void* self);
+
+    mpv_handle* m_handle = nullptr;
+    std::function<void()> m_wakeup;
+};

@@ -1,0 +1,290 @@
+#include "platform/MpvPlayer.h"
+
+#include "platform/MpvVideoWidget.h"
+#include "platform/TransportBar.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_core(output) {
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (output == Output::Display) {
+        m_video = new MpvVideoWidget(m_core.handle(), this);
+        connect(m_video, &MpvVideoWidget::renderReady, this, [this] {
+            if (m_waitsForGl) {
+                m_waitsForGl = false;
+                load();
+            }
+        });
+        layout->addWidget(m_video, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    m_bar = new TransportBar(*this, this);
+    layout->addWidget(m_bar);
+
+    connect(&m_picture, &MpvPictureClock::ended, this, &MpvPlayer::reachEnd);
+    m_core.setWakeup([this] {
+        // Runs on one of mpv's threads; one queued drain at a time is enough.
+        if (!m_drainQueued.exchange(true))
+            QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+    });
+}
+
+MpvPlayer::~MpvPlayer() {
+    // Callbacks off, render context freed with its GL context current, then the core goes
+    // (m_core is destroyed after this body).
+    m_core.setWakeup({});
+    delete m_bar;
+    delete m_video;
+}
+
+void MpvPlayer::setURL(const QString& path) {
+    m_url = path;
+    open();
+}
+
+void MpvPlayer::open() {
+    forgetItem();
+    m_duration = 0;
+    if (m_video && !m_video->canRender())
+        m_waitsForGl = true;
+    else
+        load();
+    setState(PlayStateTransitioning);
+}
+
+void MpvPlayer::load() {
+    // A paused core would open the new item paused.
+    m_core.setFlag("pause", false);
+    m_entry = m_core.loadFile(m_url);
+    if (m_entry < 0)
+        failLater();
+}
+
+void MpvPlayer::failLater() {
+    // Reported on the next turn of the event loop, as a failure of the core would be.
+    const quint64 item = m_item;
+    QTimer::singleShot(0, this, [this, item] {
+        if (item == m_item)
+            setState(PlayStateReady);
+    });
+}
+
+void MpvPlayer::forgetItem() {
+    ++m_item;
+    m_waitsForGl = false;
+    m_entry = -1;
+    m_started = false;
+    m_isPicture = false;
+    m_seekTarget.reset();
+    m_picture.stop();
+}
+
+void MpvPlayer::closeMedia() {
+    forgetItem();
+    m_core.stop();
+    m_url.clear();
+    m_duration = 0;
+    setState(PlayStateReady);
+}
+
+void MpvPlayer::play() {
+    if (m_state == PlayStatePaused) {
+        m_core.setFlag("pause", false);
+        m_picture.resume();
+        setState(PlayStatePlaying);
+    } else if (m_state == PlayStateStopped && !m_url.isEmpty()) {
+        open();
+    }
+}
+
+void MpvPlayer::pause() {
+    if (m_state != PlayStatePlaying)
+        return;
+    m_core.setFlag("pause", true);
+    m_picture.pause();
+    setState(PlayStatePaused);
+}
+
+void MpvPlayer::stop() {
+    if (m_state != PlayStatePlaying && m_state != PlayStatePaused &&
+        m_state != PlayStateTransitioning)
+        return;
+    forgetItem();
+    m_core.stop();
+    setState(PlayStateStopped);
+}
+
+double MpvPlayer::currentPosition() const {
+    if (!m_started)
+        return 0;
+    if (m_isPicture)
+        return m_picture.position();
+    return m_seekTarget ? *m_seekTarget : m_core.number("time-pos", 0);
+}
+
+void MpvPlayer::setCurrentPosition(double seconds) {
+    if (m_state != PlayStatePlaying && m_state != PlayStatePaused)
+        return;
+    seconds = std::max(seconds, 0.0);
+    if (m_isPicture) {
+        m_picture.seek(seconds);
+        return;
+    }
+    m_seekTarget = seconds;
+    m_core.seek(seconds);
+}
+
+void MpvPlayer::setVolume(int volume) {
+    m_volume = std::clamp(volume, 0, 100);
+    m_core.setNumber("volume", m_volume);
+    m_bar->refresh();
+}
+
+void MpvPlayer::setMute(bool mute) {
+    m_mute = mute;
+    m_core.setFlag("mute", mute);
+    m_bar->refresh();
+}
+
+void MpvPlayer::setUiMode(const QString& mode) {
+    m_uiMode = mode;
+    m_bar->setVisible(mode.compare(QLatin1String("full"), Qt::CaseInsensitive) == 0);
+}
+
+void MpvPlayer::setStretchToFit(bool stretch) {
+    m_stretchToFit = stretch;
+    // Not stretched: the video's own size, smaller only when the widget is.
+    m_core.setText("video-unscaled", stretch ? "no" : "downscale-big");
+}
+
+void MpvPlayer::setPictureDuration(double seconds) {
+    m_pictureDuration = seconds;
+    if (m_isPicture) {
+        m_duration = seconds;
+        m_picture.setDuration(seconds);
+    }
+}
+
+void MpvPlayer::drainEvents() {
+    m_drainQueued = false;
+    while (m_core.isValid()) {
+        const mpv_event* raw = mpv_wait_event(m_core.handle(), 0);
+        if (raw->event_id == MPV_EVENT_NONE)
+            return;
+        // A handler may run a nested event loop that reads further events, which invalidates
+        // raw: keep only a copy.
+        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF};
+        if (raw->event_id == MPV_EVENT_START_FILE)
+            event.entry = static_cast<const mpv_event_start_file*>(raw->data)->playlist_entry_id;
+        if (raw->event_id == MPV_EVENT_END_FILE) {
+            const auto* end = static_cast<const mpv_event_end_file*>(raw->data);
+            event.entry = end->playlist_entry_id;
+            event.reason = end->reason;
+        }
+        handle(event);
+    }
+}
+
+void MpvPlayer::handle(const Event& event) {
+    switch (event.id) {
+    case MPV_EVENT_START_FILE:
+        m_startedEntry = event.entry;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // Events of an item that has been replaced, stopped or closed are stale.
+        if (m_entry < 0 || m_startedEntry != m_entry)
+            break;
+        m_seekTarget.reset();
+        // Later restarts follow seeks and change nothing.
+        if (!m_started)
+            itemStarted();
+        break;
+    case MPV_EVENT_END_FILE:
+        if (m_entry >= 0 && event.entry == m_entry)
+            itemEnded(event.reason);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::itemStarted() {
+    m_started = true;
+    m_isPicture = currentIsPicture();
+    if (m_isPicture) {
+        m_duration = m_pictureDuration;
+        m_picture.start(m_pictureDuration);
+    } else {
+        m_duration = m_core.number("duration", 0);
+    }
+    setState(PlayStatePlaying);
+}
+
+bool MpvPlayer::currentIsPicture() const {
+    // A single frame without sound: mpv would hold it for ever.
+    if (m_core.has("current-tracks/audio") || !m_core.has("current-tracks/video"))
+        return false;
+    return m_core.flag("current-tracks/video/image", false) ||
+           m_core.number("estimated-frame-count", 0) <= 1;
+}
+
+void MpvPlayer::itemEnded(mpv_end_file_reason reason) {
+    switch (reason) {
+    case MPV_END_FILE_REASON_EOF:
+        reachEnd();
+        break;
+    case MPV_END_FILE_REASON_ERROR:
+        forgetItem();
+        m_duration = 0;
+        setState(PlayStateReady);
+        break;
+    case MPV_END_FILE_REASON_REDIRECT:
+        break; // the entries it redirects to follow
+    default:
+        forgetItem();
+        setState(PlayStateStopped);
+        break;
+    }
+}
+
+void MpvPlayer::reachEnd() {
+    const bool picture = m_isPicture;
+    forgetItem();
+    if (picture)
+        m_core.stop(); // mpv would go on showing it
+    const quint64 item = m_item;
+    setState(PlayStateMediaEnded);
+    // A handler of 8 may already have moved on to another item.
+    if (item == m_item && m_state == PlayStateMediaEnded)
+        setState(PlayStateStopped);
+}
+
+void MpvPlayer::setState(int state) {
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit PlayStateChange(state);
+}
+
+void MpvPlayer::mousePressEvent(QMouseEvent* event) {
+    // Taken here, so that the release that makes the click comes here too.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void MpvPlayer::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool onBar = m_bar->isVisible() && m_bar->geometry().contains(at);
+    if (event->button() == Qt::LeftButton && rect().contains(at) && !onBar)
+        emit Click();
+}

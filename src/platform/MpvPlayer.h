@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/MediaPlayer.h"
+#include "platform/MpvCore.h"
+#include "platform/MpvPictureClock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+class MpvVideoWidget;
+class TransportBar;
+
+// The media player on libmpv, one core per widget. Play states follow the core's events for
+// the current item only; a still picture is timed by the widget itself and then ends like a
+// video. The headless output plays with the same states and timing but shows and sounds
+// nothing and needs no display, for tests and benchmarks.
+class MpvPlayer : public MediaPlayer {
+    Q_OBJECT
+public:
+    using Output = MpvCore::Output;
+
+    explicit MpvPlayer(QWidget* parent = nullptr, Output output = Output::Display);
+    ~MpvPlayer() override;
+
+    void setURL(const QString& path) override;
+    QString URL() const override { return m_url; }
+    void closeMedia() override;
+
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double currentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    double duration() const override { return m_duration; }
+    int playState() const override { return m_state; }
+
+    int volume() const override { return m_volume; }
+    void setVolume(int volume) override;
+    bool mute() const override { return m_mute; }
+    void setMute(bool mute) override;
+
+    QString uiMode() const override { return m_uiMode; }
+    void setUiMode(const QString& mode) override;
+    bool stretchToFit() const override { return m_stretchToFit; }
+    void setStretchToFit(bool stretch) override;
+    bool windowlessVideo() const override { return m_windowlessVideo; }
+    void setWindowlessVideo(bool windowless) override { m_windowlessVideo = windowless; }
+
+    double pictureDuration() const override { return m_pictureDuration; }
+    void setPictureDuration(double seconds) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Event {
+        mpv_event_id id;
+        int64_t entry; // playlist entry of a file event
+        mpv_end_file_reason reason;
+    };
+
+    void open();
+    void load();
+    void failLater();
+    void forgetItem();
+    void drainEvents();
+    void handle(const Event& event);
+    void itemStarted();
+    void itemEnded(mpv_end_file_reason reason);
+    void reachEnd();
+    bool currentIsPicture() const;
+    void setState(int state);
+
+    MpvCore m_core;
+    MpvVideoWidget* m_video = nullptr; // none when headless
+    TransportBar* m_bar = nullptr;
+    MpvPictureClock m_picture;
+    std::atomic<bool> m_drainQueued{false};
+
+    QString m_url;
+    quint64 m_item = 0;        // counts openings, stops and closes; outdated work checks it
+    bool m_waitsForGl = false; // the URL is loaded once video can be drawn
+    int64_t m_entry = -1;      // playlist entry of the current item; -1 when there is none
+    int64_t m_startedEntry = -1;
+    bool m_started = false; // the current item has shown its first frame
+    bool m_isPicture = false;
+    double m_duration = 0;
+    std::optional<double> m_seekTarget; // reported as the position until the seek is done
+
+    int m_state = PlayStateUndefined;
+    int m_volume = 50;
+    bool m_mute = false;
+    QString m_uiMode = QStringLiteral("full");
+    bool m_stretchToFit = true;
+    bool m_windowlessVideo = false;
+    double m_pictureDuration = 5.0;
+};

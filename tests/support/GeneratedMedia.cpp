@@ -1,0 +1,83 @@
+#include "GeneratedMedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QStringList>
+#include <QtDebug>
+
+namespace {
+
+struct Format {
+    QStringList video; // encoder arguments; empty for a picture
+    QStringList audio;
+};
+
+const QHash<QString, Format>& formats() {
+    const QStringList h264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    const QStringList aac = {"-c:a", "aac"};
+    const QStringList vorbis = {"-c:a", "libvorbis"};
+    static const QHash<QString, Format> table = {
+        {"mp4", {h264, aac}},
+        {"mov", {h264, aac}},
+        {"mkv", {h264, aac}},
+        {"webm", {{"-c:v", "libvpx", "-deadline", "realtime"}, vorbis}},
+        {"avi", {{"-c:v", "mpeg4"}, {"-c:a", "libmp3lame"}}},
+        {"ogv", {{"-c:v", "libtheora"}, vorbis}},
+        {"wmv", {{"-c:v", "wmv2"}, {"-c:a", "wmav2"}}},
+        {"mpg", {{"-c:v", "mpeg2video"}, {"-c:a", "mp2"}}},
+        {"png", {}},
+        {"jpg", {}},
+        {"jpeg", {}},
+        {"gif", {}},
+        {"bmp", {}},
+        {"tif", {}},
+        {"tiff", {}},
+        {"ico", {}},
+        {"webp", {}},
+    };
+    return table;
+}
+
+QStringList ffmpegArguments(const Format& format, const MediaOptions& options,
+                            const QString& path) {
+    const QString colour = QStringLiteral("color=c=0x%1:s=%2x%3:r=25")
+                               .arg(options.colour.name().mid(1))
+                               .arg(options.size.width())
+                               .arg(options.size.height());
+    QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi"};
+    if (format.video.isEmpty())
+        return args << "-i" << colour << "-frames:v"
+                    << "1" << path;
+    const QString seconds = QString::number(options.seconds);
+    args << "-i" << colour + ":d=" + seconds;
+    if (options.audio)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "sine=frequency=440:d=" + seconds << format.audio;
+    return args << format.video << "-t" << seconds << path;
+}
+
+} // namespace
+
+QString generateMedia(const QString& folder, const QString& fileName, const MediaOptions& options) {
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    const auto format = formats().constFind(extension);
+    if (format == formats().constEnd()) {
+        qWarning() << "generateMedia: no format for" << fileName;
+        return {};
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), ffmpegArguments(*format, options, path));
+    const bool finished = ffmpeg.waitForFinished(60000);
+    if (!finished || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0 ||
+        !QFileInfo(path).isFile()) {
+        qWarning() << "generateMedia: ffmpeg could not make" << path << ffmpeg.errorString()
+                   << ffmpeg.readAllStandardError();
+        return {};
+    }
+    return path;
+}
