@@ -6,6 +6,14 @@ bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// Orders UTF-16 units as their code points: surrogates (U+10000 and up) after U+E000 to U+FFFF.
+char16_t codePointRank(QChar c) {
+    const char16_t unit = c.toCaseFolded().unicode();
+    if (unit >= 0xD800 && unit < 0xE000)
+        return unit + 0x2000;
+    return unit >= 0xE000 ? unit - 0x800 : unit;
+}
+
 qsizetype digitRunEnd(QStringView text, qsizetype from) {
     while (from < text.size() && isDigit(text[from]))
         ++from;
@@ -36,8 +44,8 @@ int compareNatural(QStringView a, QStringView b) {
             j = endB;
             continue;
         }
-        const char16_t x = a[i].toCaseFolded().unicode();
-        const char16_t y = b[j].toCaseFolded().unicode();
+        const char16_t x = codePointRank(a[i]);
+        const char16_t y = codePointRank(b[j]);
         if (x != y)
             return x < y ? -1 : 1;
         ++i;

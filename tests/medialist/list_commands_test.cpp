@@ -1,0 +1,273 @@
+#include "MediaListFixture.h"
+#include "TempTree.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kAddFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
+const QString kAddFilesFilter =
+    QStringLiteral("Video Files (*.avi;*.wmv;*.mpg;*.mpeg;*.flv;*.mkv;*.ogg;*.mp4)|"
+                   "*.avi;*.wmv;*.mpg;*.mpeg;*.flv;*.mkv;*.ogg;*.mp4|All Files (*.*)|*.*|");
+const QString kExtensionPrompt =
+    QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc "
+                   "for all doc files, etc.)");
+const QString kPreset = QStringLiteral("/pre/set.mp4");
+
+QStringList under(const TempTree& tree, const QStringList& relatives) {
+    QStringList paths;
+    for (const QString& relative : relatives)
+        paths << tree.path(relative);
+    return paths;
+}
+
+} // namespace
+
+class ListCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void addVideoFiles_data() {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("one file, exactly as returned")
+            << QStringList{"/media//My Clips/a.avi"} << QStringList{"/media//My Clips/a.avi"};
+        QTest::newRow("three files of one folder")
+            << QStringList{"/m/a.avi", "/m/b.avi", "/m/c.avi"}
+            << QStringList{"/m/a.avi", "/m/b.avi", "/m/c.avi"};
+        QTest::newRow("three files at the root") << QStringList{"/a.avi", "/b.avi", "/c.avi"}
+                                                 << QStringList{"/a.avi", "/b.avi", "/c.avi"};
+        QTest::newRow("several files are joined and normalised")
+            << QStringList{"/m//a.avi", "/m//b.avi"} << QStringList{"/m/a.avi", "/m/b.avi"};
+        QTest::newRow("cancelled") << QStringList() << QStringList();
+    }
+    void addVideoFiles() {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, added);
+        MediaListFixture fx;
+        fx.ListView1->addItem(kPreset);
+        fx.dialogs.fileAnswers << chosen;
+        fx.PushButton1->click();
+        QCOMPARE(fx.dialogs.fileDialogTitles, QStringList{kAddFilesTitle});
+        QCOMPARE(fx.dialogs.fileDialogFilters, QStringList{kAddFilesFilter});
+        const QStringList rows = QStringList{kPreset} + added;
+        QCOMPARE(fx.ListView1->texts(), rows);
+        QCOMPARE(fx.playList(), rows); // rebuilt, also when cancelled
+        QCOMPARE(fx.stored("Videos"),
+                 added.isEmpty() ? QStringLiteral("<absent>") : rows.join(';'));
+    }
+
+    void tooManyFilesForTheNameBufferAddNothing() {
+        MediaListFixture fx;
+        fx.ListView1->addItem(kPreset);
+        QStringList chosen;
+        for (int i = 0; i < 400; ++i)
+            chosen << QStringLiteral("/m/%1.avi").arg(i, 72, 10, QLatin1Char('0'));
+        fx.dialogs.fileAnswers << chosen;
+        fx.PushButton1->click();
+        QCOMPARE(fx.dialogs.boxTexts(),
+                 QStringList{"You've selected too many files to add.\r\rPlease try adding via the "
+                             "\"Add All\" button."});
+        QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
+        QCOMPARE(fx.ListView1->texts(), QStringList{kPreset});
+        QCOMPARE(fx.playList(), QStringList()); // not rebuilt
+    }
+
+    void addAllFilesInFolder_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("txt") << "txt" << QStringList{"T/a.txt", "T/b.TXT", "T/sub/f.txt"};
+        QTest::newRow("every file")
+            << "*" << QStringList{"T/a.txt", "T/b.TXT", "T/e.mp4", "T/sub/f.txt", "T/sub2/i.mp4"};
+        QTest::newRow("mp4") << "mp4" << QStringList{"T/e.mp4", "T/sub2/i.mp4"};
+    }
+    void addAllFilesInFolder() {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, added);
+        TempTree tree;
+        tree.files({"T/a.txt", "T/b.TXT", "T/~c.txt", "T/.d.txt", "T/e.mp4", "T/sub/f.txt",
+                    "T/sub/.g/h.txt", "T/sub2/i.mp4"});
+        MediaListFixture fx;
+        fx.store.saveSetting("LastFolder", "/where/I/was");
+        fx.ListView1->addItem(kPreset);
+        fx.dialogs.inputAnswers << extension;
+        fx.dialogs.folderAnswers << tree.path("T");
+        fx.PushButton4->click();
+
+        QCOMPARE(fx.dialogs.prompts.size(), 1);
+        QCOMPARE(fx.dialogs.prompts.first().prompt, kExtensionPrompt);
+        QCOMPARE(fx.dialogs.prompts.first().caption, QStringLiteral("Kestrelview"));
+        QCOMPARE(fx.dialogs.prompts.first().defaultText, QStringLiteral("txt"));
+        QCOMPARE(fx.dialogs.folderBrowsers,
+                 (QList<QPair<QString, QString>>{{"Please select folder:", "/where/I/was"}}));
+        const QStringList rows = QStringList{kPreset} + under(tree, added);
+        QCOMPARE(fx.ListView1->texts(), rows);
+        QCOMPARE(fx.playList(), rows);
+        QCOMPARE(fx.stored("Extension"), extension);
+        QCOMPARE(fx.stored("LastFolder"), tree.path("T"));
+        QCOMPARE(fx.stored("Videos"), rows.join(';'));
+        QCOMPARE(fx.pointer->value(), int(WindowPointer::Default));
+    }
+
+    void addAllFilesInFolderStopsEarly_data() {
+        QTest::addColumn<std::optional<QString>>("extension");
+        QTest::addColumn<bool>("browsed");
+        QTest::newRow("prompt cancelled") << std::optional<QString>() << false;
+        QTest::newRow("empty extension") << std::optional<QString>(QString()) << false;
+        QTest::newRow("browser cancelled") << std::optional<QString>("avi") << true;
+    }
+    void addAllFilesInFolderStopsEarly() {
+        QFETCH(std::optional<QString>, extension);
+        QFETCH(bool, browsed);
+        MediaListFixture fx;
+        fx.ListView1->addItem(kPreset);
+        fx.dialogs.inputAnswers << extension;
+        fx.PushButton4->click();
+        QCOMPARE(fx.dialogs.folderBrowsers.size(), browsed ? 1 : 0);
+        QCOMPARE(fx.ListView1->texts(), QStringList{kPreset});
+        // Only a cancelled browser still rebuilds the play list.
+        QCOMPARE(fx.playList(), browsed ? QStringList{kPreset} : QStringList());
+        QCOMPARE(fx.stored("Extension"), browsed ? *extension : QStringLiteral("<absent>"));
+        QCOMPARE(fx.stored("LastFolder"), QStringLiteral("<absent>"));
+    }
+
+    void addFolderStoresWhereTheBrowserReopens() {
+        TempTree tree;
+        tree.files({"V/a.mp4", "W/b.avi"});
+        MediaListFixture fx;
+        fx.dialogs.folderAnswers << tree.path("V") << tree.path("W") + "/" << QString();
+        fx.PushButton15->click();
+        fx.PushButton15->click();
+        fx.PushButton15->click(); // cancelled
+        QCOMPARE(fx.ListView5->texts(), (QStringList{tree.path("V") + "/", tree.path("W") + "/"}));
+        QCOMPARE(fx.dialogs.folderBrowsers,
+                 (QList<QPair<QString, QString>>{{"Please select folder:", ""},
+                                                 {"Please select folder:", tree.path("V")},
+                                                 {"Please select folder:", tree.path("W") + "/"}}));
+        QCOMPARE(fx.stored("LastFolderDot"), tree.path("W") + "/");
+        QCOMPARE(fx.stored("Listview5"), fx.ListView5->texts().join(';'));
+        QCOMPARE(fx.playList(), under(tree, {"V/a.mp4", "W/b.avi"}));
+    }
+
+    void addAllSubfoldersListsTheTreeLevelByLevel() {
+        TempTree tree;
+        tree.folders({"A/b", "A/a/x", "A/.hidden"});
+        tree.files({"A/a/x/clip.mp4"});
+        MediaListFixture fx;
+        fx.dialogs.folderAnswers << tree.path("A");
+        fx.PushButton21->click();
+        const QString a = tree.path("A") + "/";
+        QCOMPARE(fx.ListView5->texts(), (QStringList{a, a + "a/", a + "b/", a + "a/x/"}));
+        QCOMPARE(fx.stored("LastFolderDot"), tree.path("A"));
+        QCOMPARE(fx.stored("Listview5"), fx.ListView5->texts().join(';'));
+        // The file is reached from the folder and from each of its parents.
+        QCOMPARE(fx.playList(), QStringList(3, a + "a/x/clip.mp4"));
+    }
+
+    void clearLists_data() {
+        QTest::addColumn<bool>("folderList");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("file list") << false << false << true;
+        QTest::newRow("file list while busy") << false << true << false;
+        QTest::newRow("folder list") << true << false << true;
+        QTest::newRow("folder list while busy") << true << true << true;
+    }
+    void clearLists() {
+        QFETCH(bool, folderList);
+        QFETCH(bool, busy);
+        QFETCH(bool, cleared);
+        TempTree tree;
+        tree.files({"F/a.mp4"});
+        MediaListFixture fx;
+        fx.ListView1->addItem(kPreset);
+        fx.ListView5->addItem(tree.path("F"));
+        if (busy)
+            fx.pointer->setValue(WindowPointer::Busy);
+        (folderList ? fx.PushButton7 : fx.PushButton3)->click();
+        ListView* list = folderList ? fx.ListView5 : fx.ListView1;
+        QCOMPARE(list->count(), cleared ? 0 : 1);
+        // The play list is rebuilt in every case.
+        QCOMPARE(fx.playList(),
+                 fx.ListView1->texts() +
+                     (fx.ListView5->count() ? under(tree, {"F/a.mp4"}) : QStringList()));
+        QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"),
+                 cleared ? QString() : QStringLiteral("<absent>"));
+    }
+
+    void removeOneEntry_data() {
+        QTest::addColumn<bool>("folderList");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<QStringList>("remaining");
+        const QStringList all{"/r/1/", "/r/2/", "/r/3/"};
+        QTest::newRow("file, double-click")
+            << false << false << 2 << false << QStringList{"/r/1/", "/r/3/"};
+        QTest::newRow("file, Delete")
+            << false << true << 1 << false << QStringList{"/r/2/", "/r/3/"};
+        QTest::newRow("folder, double-click")
+            << true << false << 3 << false << QStringList{"/r/1/", "/r/2/"};
+        QTest::newRow("folder, Delete")
+            << true << true << 2 << false << QStringList{"/r/1/", "/r/3/"};
+        QTest::newRow("nothing selected") << false << true << 0 << false << all;
+        QTest::newRow("file while busy") << false << false << 2 << true << all;
+        QTest::newRow("folder while busy") << true << true << 2 << true << all;
+    }
+    void removeOneEntry() {
+        QFETCH(bool, folderList);
+        QFETCH(bool, byKey);
+        QFETCH(int, selected);
+        QFETCH(bool, busy);
+        QFETCH(QStringList, remaining);
+        MediaListFixture fx;
+        ListView* list = folderList ? fx.ListView5 : fx.ListView1;
+        list->addItems({"/r/1/", "/r/2/", "/r/3/"});
+        fx.ListView1->addItem(kPreset);
+        list->selectPosition(selected);
+        if (busy)
+            fx.pointer->setValue(WindowPointer::Busy);
+        if (byKey)
+            QTest::keyClick(list, Qt::Key_Delete);
+        else // on the selected row: its press keeps the selection
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->topLevelItem(selected - 1)).center());
+        QCOMPARE(list->texts().mid(0, remaining.size()), remaining);
+        QCOMPARE(list->count(), remaining.size() + (folderList ? 0 : 1));
+        QCOMPARE(fx.playList(), fx.ListView1->texts()); // rebuilt whatever happened
+        const bool removed = !busy && selected > 0;
+        QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"),
+                 removed ? list->texts().join(';') : QStringLiteral("<absent>"));
+    }
+
+    void otherKeysChangeNothing() {
+        MediaListFixture fx;
+        fx.ListView1->addItems({"/a.mp4", "/b.mp4"});
+        fx.ListView1->selectPosition(1);
+        QTest::keyClick(fx.ListView1, Qt::Key_Backspace);
+        QTest::keyClick(fx.ListView1, Qt::Key_X);
+        QCOMPARE(fx.ListView1->count(), 2);
+        QCOMPARE(fx.playList(), QStringList()); // no rebuild
+    }
+
+    void failedSaveIsReportedAndTheCommandGoesOn() {
+        TempTree tree;
+        tree.files({"V/a.mp4"});
+        MediaListFixture fx;
+        fx.breakStore();
+        fx.dialogs.folderAnswers << tree.path("V");
+        fx.PushButton15->click();
+        const QStringList boxes = fx.dialogs.boxTexts();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(
+            boxes[0].contains("\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 106"));
+        QVERIFY(
+            boxes[1].contains("\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 110"));
+        QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Application Error"));
+        QCOMPARE(fx.ListView5->texts(), QStringList{tree.path("V") + "/"});
+        QCOMPARE(fx.playList(), QStringList{tree.path("V/a.mp4")});
+        QCOMPARE(fx.pointer->value(), int(WindowPointer::Default));
+    }
+};
+
+QTEST_MAIN(ListCommandsTest)
+#include "list_commands_test.moc"
