@@ -1,6 +1,7 @@
 #include "app/AppServices.h"
 #include "app/Form1.h"
 #include "app/TerminationSignals.h"
+#include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
 #include "platform/SettingsStore.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     SettingsStore settings;
-    AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(), nullptr};
+    AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(),
+                         [](QWidget* parent) { return new MpvPlayer(parent); }};
 
     Form1 window(services);
     window.Form_Load();
