@@ -34,14 +34,10 @@ bool ListDropTarget::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::Drop: {
+        // Qt delivers a drop only to the target that took the drag's entry.
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = localPaths(drop->mimeData());
-        if (paths.isEmpty()) {
-            drop->ignore();
-            return true;
-        }
         drop->acceptProposedAction();
-        emit dropped(paths);
+        emit dropped(localPaths(drop->mimeData()));
         return true;
     }
     default:
