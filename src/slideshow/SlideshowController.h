@@ -1,15 +1,45 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <cstdint>
 
+class ErrorReport;
 class Form1;
+class Form2;
+class Form4;
+class PlayOrder;
+class PlayerWindow;
 
-// Starts and runs slideshows from the main window's Start Slideshow button.
+// Starts and runs slideshows from the main window's Start Slideshow button, and holds the two
+// main-window timers that cut the items of a single-window show.
 class SlideshowController : public QObject {
     Q_OBJECT
 public:
     explicit SlideshowController(Form1& form, QObject* parent = nullptr);
+    ~SlideshowController() override;
+
+    // Start Slideshow. In the single-window modes it returns when the show is over; in the
+    // several-windows mode once the windows are started.
+    void PushButton2_Click();
+
+    void Timer2_Timer();
+    void Timer4_Timer();
 
 private:
+    void StartSeveralWindows(ErrorReport& report, PlayOrder& order);
+    void RunSingleWindowShow(ErrorReport& report, PlayOrder& order);
+    // Plays one item in the fullscreen or the sizeable window and waits for its end; false
+    // when the window was closed meanwhile.
+    bool PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
+    void Unload(ErrorReport& report, int line, PlayerWindow* window);
+    void track(PlayerWindow* window);
+
     Form1& m_form;
+    QPointer<Form2> m_form2;
+    QPointer<Form4> m_form4;
+    QPointer<PlayerWindow> m_showWindow; // the window of the running single-window show
+    bool m_showRunning = false;
+    QList<QPointer<PlayerWindow>> m_windows; // every window made, closed with the main window
 };

@@ -1,0 +1,16 @@
+#include "player/PlayLengthTimer.h"
+
+#include "platform/MediaPlayer.h"
+
+#include <QTimer>
+
+void StopAtPlayLength(QTimer& timer, MediaPlayer* player, std::int32_t stopAt) {
+    if (!player) {
+        timer.stop();
+        return;
+    }
+    if (player->currentPosition() >= static_cast<double>(stopAt)) {
+        player->stop();
+        timer.stop();
+    }
+}

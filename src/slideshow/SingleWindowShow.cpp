@@ -1,0 +1,88 @@
+#include "app/Form1.h"
+#include "platform/ControlValues.h"
+#include "platform/ErrorReport.h"
+#include "platform/ListView.h"
+#include "platform/MediaPlayer.h"
+#include "player/Form2.h"
+#include "player/Form4.h"
+#include "player/PlayerWait.h"
+#include "slideshow/ItemSetup.h"
+#include "slideshow/PlayOrder.h"
+#include "slideshow/SlideshowController.h"
+#include "slideshow/SlideshowState.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+bool FullscreenItemOver(int state) {
+    return state == PlayStateReady || state == PlayStateStopped;
+}
+
+bool SizeableItemOver(int state) {
+    return FullscreenItemOver(state) || state == PlayStateUndefined;
+}
+
+} // namespace
+
+void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& order) {
+    const bool looping = IsTicked(m_form.Check3);
+    std::int32_t position = 0;
+    std::int32_t played = 0;
+    Slideshow().bStopSlideshow = false;
+    m_showRunning = true;
+    while (!Slideshow().bStopSlideshow && (looping || played < m_form.ListView2->count())) {
+        const bool fullscreen = m_form.Option1->isChecked();
+        const bool single = fullscreen || m_form.Option2->isChecked();
+        // A looping show with nothing left to play, or no single window to play it in, ends.
+        if (looping && (m_form.ListView2->count() == 0 || !single))
+            break;
+        report.step(146, [&] { order.pick(m_form, !looping, position); });
+        if (single && !PlayInSingleWindow(report, fullscreen, position))
+            break;
+        ++played;
+    }
+    Unload(report, 224, m_form2);
+    Unload(report, 226, m_form4);
+    m_showRunning = false;
+}
+
+bool SlideshowController::PlayInSingleWindow(ErrorReport& report, bool fullscreen,
+                                             std::int32_t position) {
+    PlayerWindow* window = nullptr;
+    if (fullscreen) {
+        if (!m_form2 || !m_form2->isLoaded()) {
+            m_form2 = new Form2(m_form);
+            track(m_form2);
+        }
+        window = m_form2;
+    } else {
+        if (!m_form4 || !m_form4->isLoaded()) {
+            m_form4 = new Form4(m_form, Form4::Driver::Show);
+            track(m_form4);
+        }
+        window = m_form4;
+    }
+    const QPointer<PlayerWindow> alive(window);
+    m_showWindow = window;
+    window->showInFront();
+    const int line = fullscreen ? 148 : 186;
+    if (fullscreen)
+        FullscreenSetup(report, line, m_form, *window, position);
+    else
+        SizeableSetup(report, line, m_form, *window, position);
+    LimitItem(report, line + 12, m_form, *window, StopTargets{},
+              fullscreen ? m_form.Timer2 : m_form.Timer4);
+    if (!alive)
+        return false;
+    report.step(line + 36, [&] {
+        WaitForPlayer(*window, fullscreen ? FullscreenItemOver : SizeableItemOver);
+    });
+    return alive && alive->isLoaded();
+}
+
+void SlideshowController::Unload(ErrorReport& report, int line, PlayerWindow* window) {
+    if (window && window->isLoaded())
+        report.step(line, [&] { window->close(); });
+}

@@ -1,0 +1,170 @@
+// The pick rules and their helpers: random numbers, start points, the in-order step, file
+// extensions and the picture test.
+#include "slideshow/PictureTest.h"
+#include "slideshow/PlayOrder.h"
+#include "slideshow/RandomPicks.h"
+
+#include <QSet>
+#include <QtTest>
+
+class PlayOrderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void randomNumberCoversOneToN_data();
+    void randomNumberCoversOneToN();
+    void drawsWithinOneClockTickAreIndependent();
+    void startPointLiesFromOneToDurationPlusOne_data();
+    void startPointLiesFromOneToDurationPlusOne();
+    void inOrderWrapsAfterTheLast_data();
+    void inOrderWrapsAfterTheLast();
+    void fileExtension_data();
+    void fileExtension();
+    void timedPicture_data();
+    void timedPicture();
+};
+
+void PlayOrderTest::randomNumberCoversOneToN_data() {
+    QTest::addColumn<int>("n");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("seven") << 7;
+    QTest::newRow("thirty") << 30;
+}
+
+void PlayOrderTest::randomNumberCoversOneToN() {
+    QFETCH(int, n);
+    QSet<int> seen;
+    for (int draw = 0; draw < 200 * n; ++draw) {
+        const double value = GetRandomNumber(n);
+        QCOMPARE(value, std::floor(value));
+        QVERIFY2(value >= 1 && value <= n, qPrintable(QString::number(value)));
+        seen.insert(int(value));
+    }
+    // With 200 draws a position, a position never drawn means the range is cut short.
+    QCOMPARE(seen.size(), n);
+}
+
+void PlayOrderTest::drawsWithinOneClockTickAreIndependent() {
+    // A clock that stands still: reseeding from the clock alone would repeat one draw.
+    RandomSource source([] { return std::uint64_t{123456789}; });
+    QSet<double> draws;
+    for (int i = 0; i < 1000; ++i) {
+        source.reseed();
+        draws.insert(source.draw());
+    }
+    QCOMPARE(draws.size(), 1000);
+    // And two sources reseeded from the same standing clock do not draw alike.
+    RandomSource other([] { return std::uint64_t{123456789}; });
+    other.reseed();
+    QVERIFY(!draws.contains(other.draw()));
+}
+
+void PlayOrderTest::startPointLiesFromOneToDurationPlusOne_data() {
+    QTest::addColumn<double>("duration");
+    QTest::newRow("no duration") << 0.0;
+    QTest::newRow("ten seconds") << 10.0;
+    QTest::newRow("fraction") << 2.5;
+}
+
+void PlayOrderTest::startPointLiesFromOneToDurationPlusOne() {
+    QFETCH(double, duration);
+    double lowest = duration + 2;
+    double highest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double start = GetRandomStartPoint(duration);
+        QVERIFY(duration == 0 ? start == 1 : start >= 1 && start < duration + 1);
+        lowest = std::min(lowest, start);
+        highest = std::max(highest, start);
+    }
+    // The draws spread over the whole range, not a part of it.
+    QVERIFY(lowest < 1 + duration * 0.05 + 1e-9);
+    QVERIFY(highest >= 1 + duration * 0.95);
+}
+
+void PlayOrderTest::inOrderWrapsAfterTheLast_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("next");
+    QTest::newRow("first pick of a show") << 0 << 3 << 1;
+    QTest::newRow("middle") << 1 << 3 << 2;
+    QTest::newRow("last wraps") << 3 << 3 << 1;
+    QTest::newRow("past a list that shrank") << 7 << 3 << 1;
+}
+
+void PlayOrderTest::inOrderWrapsAfterTheLast() {
+    QFETCH(int, position);
+    QFETCH(int, count);
+    QFETCH(int, next);
+    QCOMPARE(NextInOrder(position, count), next);
+}
+
+void PlayOrderTest::fileExtension_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("last dot wins") << "/v/b.Clip.MP4"
+                                   << "MP4";
+    QTest::newRow("dot in a folder name") << "/v/movies.old/clip"
+                                          << "old/clip";
+    QTest::newRow("only a leading dot") << ".bmp"
+                                        << ".bmp";
+    QTest::newRow("no dot") << "clip"
+                            << "clip";
+    QTest::newRow("ends in a dot") << "/v/clip."
+                                   << "";
+}
+
+void PlayOrderTest::fileExtension() {
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    QCOMPARE(GetFileExtension(path), extension);
+}
+
+void PlayOrderTest::timedPicture_data() {
+    QTest::addColumn<int>("playLength");
+    QTest::addColumn<QString>("pictureTime");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("jpg in capitals") << 0 << "5"
+                                     << "/p/photo.JPG" << true;
+    QTest::newRow("tiff") << 0 << "5"
+                          << "/p/scan.tiff" << true;
+    QTest::newRow("Tif") << 0 << "5"
+                         << "/p/scan.Tif" << true;
+    QTest::newRow("fragment of the list") << 0 << "5"
+                                          << "/p/odd.if" << true;
+    QTest::newRow("across a separator") << 0 << "5"
+                                        << "/p/odd.bmp;gif" << true;
+    QTest::newRow("ends in a dot") << 0 << "5"
+                                   << "/p/odd." << true;
+    QTest::newRow("only a leading dot") << 0 << "5"
+                                        << ".bmp" << true;
+    QTest::newRow("jpeg is not listed") << 0 << "5"
+                                        << "/p/photo.jpeg" << false;
+    QTest::newRow("video") << 0 << "5"
+                           << "/v/clip.mp4" << false;
+    QTest::newRow("avi") << 0 << "5"
+                         << "/v/clip.avi" << false;
+    QTest::newRow("no dot") << 0 << "5"
+                            << "picture" << false;
+    QTest::newRow("play length ticked") << 1 << "5"
+                                        << "/p/photo.jpg" << false;
+    QTest::newRow("play length greyed") << 2 << "5"
+                                        << "/p/photo.jpg" << false;
+    QTest::newRow("picture time empty") << 0 << ""
+                                        << "/p/photo.jpg" << false;
+    QTest::newRow("picture time not a number") << 0 << "five"
+                                               << "/p/photo.jpg" << false;
+}
+
+void PlayOrderTest::timedPicture() {
+    QFETCH(int, playLength);
+    QFETCH(QString, pictureTime);
+    QFETCH(QString, path);
+    QFETCH(bool, timed);
+    QCOMPARE(IsTimedPicture(playLength, pictureTime, path), timed);
+}
+
+QTEST_APPLESS_MAIN(PlayOrderTest)
+#include "play_order_test.moc"

@@ -1,0 +1,368 @@
+// Start Slideshow in the single-window modes, and the checks it makes in every mode.
+#include "ShowFixture.h"
+#include "app/ApplicationTitle.h"
+#include "platform/ErrorReport.h"
+#include "platform/Twips.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <algorithm>
+
+namespace {
+
+const QStringList kThree = {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"};
+
+QRadioButton* modeOption(Form1& form, int mode) {
+    return mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3;
+}
+
+QString windowName(int mode) {
+    return mode == 1 ? "Form2" : "Form4";
+}
+
+// What the player was asked since it was given its current item.
+QStringList callsForItem(const ScriptedPlayer& player) {
+    return player.calls.mid(player.calls.lastIndexOf(QRegularExpression("URL=.*")));
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class SlideshowStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roadOfOneShow();
+    void playsTheListInTheOrderOfTheOptions_data();
+    void playsTheListInTheOrderOfTheOptions();
+    void stopRequestEndsALoopingShowAndTheNextStartsCleared_data();
+    void stopRequestEndsALoopingShowAndTheNextStartsCleared();
+    void checksBeforeAShow_data();
+    void checksBeforeAShow();
+    void startDuringAShowBringsItsWindowToTheFront();
+    void loopingShowEndsWhenNothingIsLeftToPlay_data();
+    void loopingShowEndsWhenNothingIsLeftToPlay();
+    void brokenFileIsPassedOver_data();
+    void brokenFileIsPassedOver();
+    void closingTheFullscreenWindowEndsTheShow();
+    void closingTheMainWindowDuringAShow_data();
+    void closingTheMainWindowDuringAShow();
+
+private:
+    void addSingleModes();
+};
+
+void SlideshowStartTest::addSingleModes() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fullscreen") << 1;
+    QTest::newRow("sizeable") << 2;
+}
+
+void SlideshowStartTest::roadOfOneShow() {
+    // Fullscreen, random order, play once, each item cut after 10 of its 30 seconds.
+    ShowFixture show(kThree);
+    Form1& form = *show.form;
+    ShowFixture::choose(form.Option1);
+    ShowFixture::choose(form.Option4);
+    ShowFixture::tick(form.Check4, true);
+    form.Text1->setText("10");
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 30; };
+    Slideshow().bStopSlideshow = true; // left by an earlier show
+
+    struct Item {
+        QString path;
+        bool stopCleared, shown, maximised, black, playerFills, timerOn;
+        QStringList setUp;
+        int stopAt;
+        bool playsOnBeforeTheStop, stoppedAtTheStop, timerOffAfter;
+    };
+    QList<Item> items;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        PlayerWindow* window = ShowFixture::windowOf(player);
+        Item item;
+        item.path = player.URL();
+        item.stopCleared = !Slideshow().bStopSlideshow;
+        item.shown = window->isVisible() && window->objectName() == "Form2";
+        item.maximised = window->isMaximized();
+        item.black = window->palette().color(QPalette::Window) == Qt::black;
+        item.playerFills = player.width() == window->width() &&
+                           player.height() == twips::toPixels(window->twipsHeight() - 200);
+        item.setUp = callsForItem(player);
+        item.stopAt = Slideshow().lStopAtSeconds;
+        item.timerOn = form.Timer2.isActive();
+        player.advance(9.5);
+        show.controller().Timer2_Timer();
+        item.playsOnBeforeTheStop = player.playState() == PlayStatePlaying;
+        player.advance(0.5);
+        show.controller().Timer2_Timer();
+        item.stoppedAtTheStop = player.playState() == PlayStateStopped;
+        item.timerOffAfter = !form.Timer2.isActive();
+        items << item;
+    };
+    show.start();
+
+    QCOMPARE(items.size(), 3);
+    QStringList played;
+    for (const Item& item : items) {
+        played << item.path;
+        QVERIFY(item.stopCleared);
+        QVERIFY(item.shown);
+        QVERIFY(item.maximised);
+        QVERIFY(item.black);
+        QVERIFY(item.playerFills);
+        QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
+                                          "mute=0", "volume=100", "uiMode=none"}));
+        QCOMPARE(item.stopAt, 10);
+        QVERIFY(item.timerOn);
+        QVERIFY(item.playsOnBeforeTheStop);
+        QVERIFY(item.stoppedAtTheStop);
+        QVERIFY(item.timerOffAfter);
+    }
+    QCOMPARE(sorted(played), kThree);
+    QCOMPARE(show.players.size(), 1); // one window for the whole show
+    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+void SlideshowStartTest::playsTheListInTheOrderOfTheOptions_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<bool>("looping");
+    for (int mode : {1, 2}) {
+        const char* name = mode == 1 ? "fullscreen" : "sizeable";
+        QTest::addRow("%s, random, once", name) << mode << true << false;
+        QTest::addRow("%s, in order, once", name) << mode << false << false;
+        QTest::addRow("%s, in order, looping", name) << mode << false << true;
+        QTest::addRow("%s, random, looping", name) << mode << true << true;
+    }
+}
+
+void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
+    QFETCH(int, mode);
+    QFETCH(bool, random);
+    QFETCH(bool, looping);
+    const QStringList five = {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4"};
+    ShowFixture show(five);
+    ShowFixture::choose(modeOption(*show.form, mode));
+    ShowFixture::choose(random ? show.form->Option4 : show.form->Option5);
+    ShowFixture::tick(show.form->Check3, looping);
+    Slideshow().lCurrentItem = 42;
+    int started = 0;
+    QList<int> currentItems;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        currentItems << Slideshow().lCurrentItem;
+        if (++started == 12)
+            Slideshow().bStopSlideshow = true; // ends a looping show
+        else
+            player.playToEnd();
+    };
+    show.start();
+
+    if (!looping) {
+        QCOMPARE(show.opened.size(), 5);
+        if (random)
+            QCOMPARE(sorted(show.opened), five);
+        else
+            QCOMPARE(show.opened, five);
+    } else {
+        QCOMPARE(show.opened.size(), 12);
+        if (!random)
+            QCOMPARE(show.opened, five + five + five.mid(0, 2));
+        for (const QString& path : show.opened)
+            QVERIFY(five.contains(path));
+    }
+    if (random)
+        QVERIFY(
+            std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 42; }));
+    else
+        QCOMPARE(currentItems.last(), looping ? 2 : 5);
+    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+}
+
+void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared_data() {
+    addSingleModes();
+}
+
+void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
+    QFETCH(int, mode);
+    ShowFixture show(kThree);
+    ShowFixture::choose(modeOption(*show.form, mode));
+    ShowFixture::tick(show.form->Check3, true);
+    // A stop requested while the second item plays ends the show with that item.
+    show.onPlay = [&](ScriptedPlayer& player) {
+        if (show.opened.size() == 2)
+            Slideshow().bStopSlideshow = true;
+        else
+            player.playToEnd();
+    };
+    show.start();
+    QCOMPARE(show.opened, kThree.mid(0, 2));
+    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+
+    // The next show plays from its own first item, its stop request cleared.
+    show.opened.clear();
+    ShowFixture::tick(show.form->Check3, false);
+    show.onPlay = [](ScriptedPlayer& player) { player.playToEnd(); };
+    show.start();
+    QCOMPARE(show.opened, kThree);
+}
+
+void SlideshowStartTest::checksBeforeAShow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("opened");
+    const QString fewer = "Total number of videos in the list must be greater than ";
+    const QStringList none;
+    auto error = [](const QString& description) {
+        return ErrorReport::message(description, "Form1.PushButton2_Click", 100);
+    };
+    for (int mode : {1, 2, 3})
+        QTest::addRow("empty play list, mode %d", mode)
+            << mode << 0 << "4" << QStringList{"No files added."} << 0;
+    QTest::newRow("three windows, two items") << 3 << 2 << "3" << QStringList{fewer + "3"} << 0;
+    QTest::newRow("count as typed") << 3 << 2 << " 3 " << QStringList{fewer + " 3 "} << 0;
+    QTest::newRow("three windows, three items") << 3 << 3 << "3" << none << 3;
+    QTest::newRow("no windows") << 3 << 2 << "0" << none << 0;
+    QTest::newRow("negative count") << 3 << 2 << "-2" << none << 0;
+    for (int mode : {1, 2, 3})
+        QTest::addRow("count not a number, mode %d", mode)
+            << mode << 2 << "abc" << QStringList{error("Type mismatch"), fewer + "abc"} << 0;
+    QTest::newRow("count out of range")
+        << 1 << 2 << "40000" << QStringList{error("Overflow"), fewer + "40000"} << 0;
+}
+
+void SlideshowStartTest::checksBeforeAShow() {
+    QFETCH(int, mode);
+    QFETCH(int, items);
+    QFETCH(QString, windows);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, opened);
+    ShowFixture show(kThree.mid(0, items));
+    ShowFixture::choose(modeOption(*show.form, mode));
+    show.form->Text3->setText(windows);
+    show.start();
+    QCOMPARE(show.fx.dialogs.boxTexts(), boxes);
+    for (const ScriptedDialogs::Box& box : show.fx.dialogs.boxes) {
+        QCOMPARE(box.buttons, MessageButtons::Ok);
+        if (!box.text.contains("Kestrelwing"))
+            QCOMPARE(box.caption, ApplicationTitle());
+    }
+    QCOMPARE(show.opened.size(), opened);
+    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), mode == 3 ? opened : 0);
+    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+}
+
+void SlideshowStartTest::startDuringAShowBringsItsWindowToTheFront() {
+    ShowFixture show(kThree.mid(0, 2));
+    ShowFixture::choose(show.form->Option2);
+    bool frontAfterSecondClick = false;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        PlayerWindow* window = ShowFixture::windowOf(player);
+        if (show.opened.size() == 1) {
+            show.form->show();
+            show.form->activateWindow();
+            QTRY_VERIFY(show.form->isActiveWindow());
+            show.start(); // returns at once
+            QTRY_VERIFY(window->isActiveWindow());
+            frontAfterSecondClick = true;
+        }
+        player.playToEnd();
+    };
+    show.start();
+    QVERIFY(frontAfterSecondClick);
+    QCOMPARE(show.opened, kThree.mid(0, 2));
+    QCOMPARE(show.players.size(), 1);
+}
+
+void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("emptyTheList");
+    for (int mode : {1, 2}) {
+        QTest::addRow("play list emptied, mode %d", mode) << mode << true;
+        QTest::addRow("several windows chosen, mode %d", mode) << mode << false;
+    }
+}
+
+void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay() {
+    QFETCH(int, mode);
+    QFETCH(bool, emptyTheList);
+    ShowFixture show(kThree);
+    ShowFixture::choose(modeOption(*show.form, mode));
+    ShowFixture::tick(show.form->Check3, true);
+    show.onPlay = [&](ScriptedPlayer& player) {
+        if (emptyTheList)
+            show.form->ListView2->clearItems();
+        else
+            ShowFixture::choose(show.form->Option3);
+        player.playToEnd();
+    };
+    show.start();
+    QCOMPARE(show.opened, kThree.mid(0, 1));
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+}
+
+void SlideshowStartTest::brokenFileIsPassedOver_data() {
+    addSingleModes();
+}
+
+void SlideshowStartTest::brokenFileIsPassedOver() {
+    QFETCH(int, mode);
+    const QStringList list = {"/m/a.mp4", "/m/broken.mp4", "/m/c.mp4"};
+    ShowFixture show(list);
+    ShowFixture::choose(modeOption(*show.form, mode));
+    ShowFixture::tick(show.form->Check1, true); // the wait for playing ends on the failure too
+    show.script = [](ScriptedPlayer& player) {
+        player.failing << "/m/broken.mp4";
+        player.endsByItself = true;
+    };
+    show.start();
+    QCOMPARE(show.opened, list);
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+void SlideshowStartTest::closingTheFullscreenWindowEndsTheShow() {
+    ShowFixture show(kThree);
+    ShowFixture::choose(show.form->Option1);
+    ShowFixture::tick(show.form->Check3, true);
+    show.onPlay = [](ScriptedPlayer& player) { ShowFixture::windowOf(player)->close(); };
+    show.start();
+    QCOMPARE(show.opened, kThree.mid(0, 1));
+    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+}
+
+void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fullscreen") << 1;
+    QTest::newRow("sizeable") << 2;
+    QTest::newRow("several windows") << 3;
+}
+
+void SlideshowStartTest::closingTheMainWindowDuringAShow() {
+    QFETCH(int, mode);
+    ShowFixture show(kThree);
+    show.form->ListView1->addItems({"/m/x.mp4", "/m/y.mp4"});
+    ShowFixture::choose(modeOption(*show.form, mode));
+    ShowFixture::tick(show.form->Check3, true);
+    show.form->Text3->setText("2");
+    bool closed = false;
+    show.onPlay = [&](ScriptedPlayer&) {
+        if (!closed)
+            closed = show.form->close();
+    };
+    show.start();
+    QTRY_VERIFY(closed);
+    QCOMPARE(show.fx.stored("Videos"), QStringLiteral("/m/x.mp4;/m/y.mp4"));
+    QVERIFY(Slideshow().bStopSlideshow);
+    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QCOMPARE(show.opened.size(), mode == 3 ? 2 : 1);
+}
+
+QTEST_MAIN(SlideshowStartTest)
+#include "slideshow_start_test.moc"
