@@ -13,6 +13,8 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
     const char* options[][2] = {
         {"vo", headless ? "null" : "libmpv"},
         {"idle", "yes"},
+        // Without a sound device a video would fail at its end; play it silently instead.
+        {"audio-fallback-to-null", "yes"},
         {"keep-open", "no"},
         // Pictures stay until the widget's own clock ends them.
         {"image-display-duration", "inf"},

@@ -19,12 +19,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->setSpacing(0);
     if (output == Output::Display) {
         m_video = new MpvVideoWidget(m_core.handle(), this);
-        connect(m_video, &MpvVideoWidget::renderReady, this, [this] {
-            if (m_waitsForGl) {
-                m_waitsForGl = false;
-                load();
-            }
-        });
+        connect(m_video, &MpvVideoWidget::renderReady, this, &MpvPlayer::renderReady);
         layout->addWidget(m_video, 1);
     } else {
         layout->addStretch(1);
@@ -69,6 +64,16 @@ void MpvPlayer::load() {
     m_entry = m_core.loadFile(m_url);
     if (m_entry < 0)
         failLater();
+}
+
+void MpvPlayer::renderReady() {
+    if (m_waitsForGl) {
+        m_waitsForGl = false;
+        load();
+    } else if (m_started && m_videoTrack > 0) {
+        // The core dropped the video when the render context of the old GL context went.
+        m_core.setText("vid", QByteArray::number(m_videoTrack).constData());
+    }
 }
 
 void MpvPlayer::failLater() {
@@ -221,6 +226,7 @@ void MpvPlayer::handle(const Event& event) {
 
 void MpvPlayer::itemStarted() {
     m_started = true;
+    m_videoTrack = static_cast<int>(m_core.number("current-tracks/video/id", 0));
     m_isPicture = currentIsPicture();
     if (m_isPicture) {
         m_duration = m_pictureDuration;
@@ -245,6 +251,13 @@ void MpvPlayer::itemEnded(mpv_end_file_reason reason) {
         reachEnd();
         break;
     case MPV_END_FILE_REASON_ERROR:
+        // An item that has played ends like any other, even when the core found fault with it
+        // on the way (for example a video output lost with its GL context); only an item that
+        // never played has failed to open.
+        if (m_started) {
+            reachEnd();
+            break;
+        }
         forgetItem();
         m_duration = 0;
         setState(PlayStateReady);

@@ -63,6 +63,7 @@ private:
 
     void open();
     void load();
+    void renderReady();
     void failLater();
     void forgetItem();
     void drainEvents();
@@ -86,6 +87,7 @@ private:
     int64_t m_startedEntry = -1;
     bool m_started = false; // the current item has shown its first frame
     bool m_isPicture = false;
+    int m_videoTrack = 0; // of the current item; 0 when it has none
     double m_duration = 0;
     std::optional<double> m_seekTarget; // reported as the position until the seek is done
 

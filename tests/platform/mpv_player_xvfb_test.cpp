@@ -1,0 +1,198 @@
+// MpvPlayer with its GL surface on a real (virtual) display: what it draws, its controls, and
+// many players living and dying at once.
+#include "GeneratedMedia.h"
+#include "platform/MpvPlayer.h"
+#include "platform/TransportBar.h"
+
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <clocale>
+
+namespace {
+
+// A window that holds one player filling it, as the player windows do.
+struct PlayerWindow {
+    explicit PlayerWindow(QSize size = {320, 240}) {
+        window->resize(size);
+        player->setGeometry(QRect(QPoint(0, 0), size));
+    }
+    QPointer<QWidget> window = new QWidget;
+    MpvPlayer* player = new MpvPlayer(window);
+};
+
+QOpenGLWidget* surface(MpvPlayer* player) {
+    return player->findChild<QOpenGLWidget*>();
+}
+
+QColor pixelAt(MpvPlayer* player, QPoint at) {
+    return surface(player)->grabFramebuffer().pixelColor(at);
+}
+
+bool looksLike(const QColor& actual, const QColor& expected) {
+    return std::abs(actual.red() - expected.red()) < 40 &&
+           std::abs(actual.green() - expected.green()) < 40 &&
+           std::abs(actual.blue() - expected.blue()) < 40;
+}
+
+} // namespace
+
+class MpvPlayerXvfbTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playsASolidClipInItsColour();
+    void keepsOwnSizeWhenNotStretched_data();
+    void keepsOwnSizeWhenNotStretched();
+    void transportBarOnlyWithFullUi();
+    void clickOnTheVideo();
+    void keepsPlayingWhileHidden();
+    void movesToAnotherWindowWhilePlaying();
+    void ninePlayersCloseInAnyOrder();
+
+private:
+    QString media(const QString& name) const { return m_dir.path() + '/' + name; }
+    QTemporaryDir m_dir;
+};
+
+void MpvPlayerXvfbTest::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QVERIFY(!generateMedia(m_dir.path(), "red.mp4", {.seconds = 3}).isEmpty());
+    // Without sound, so that nothing but the video paces it.
+    QVERIFY(!generateMedia(m_dir.path(), "short.webm",
+                           {.seconds = 1, .colour = Qt::green, .audio = false})
+                 .isEmpty());
+    QVERIFY(!generateMedia(m_dir.path(), "blue.png", {.colour = Qt::blue}).isEmpty());
+}
+
+void MpvPlayerXvfbTest::playsASolidClipInItsColour() {
+    PlayerWindow w;
+    w.player->setUiMode("none");
+    // Given before the window is shown, so before the GL context exists: it must wait for it.
+    w.player->setURL(media("red.mp4"));
+    QCOMPARE(w.player->playState(), int(PlayStateTransitioning));
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
+    const QPoint centre = surface(w.player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(w.player, centre), Qt::red),
+                              qPrintable(pixelAt(w.player, centre).name()), 5000);
+    delete w.window;
+}
+
+void MpvPlayerXvfbTest::keepsOwnSizeWhenNotStretched_data() {
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QColor>("besideTheMiddle");
+    QTest::newRow("stretched") << true << QColor(Qt::blue);
+    QTest::newRow("own size") << false << QColor(Qt::black);
+}
+
+void MpvPlayerXvfbTest::keepsOwnSizeWhenNotStretched() {
+    QFETCH(bool, stretch);
+    QFETCH(QColor, besideTheMiddle);
+    // A 160x120 picture in a 640x480 player.
+    PlayerWindow w({640, 480});
+    w.player->setUiMode("none");
+    w.player->setStretchToFit(stretch);
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    w.player->setURL(media("blue.png"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
+    const QPoint centre = surface(w.player)->rect().center();
+    QTRY_VERIFY_WITH_TIMEOUT(looksLike(pixelAt(w.player, centre), Qt::blue), 5000);
+    const QPoint beside = centre + QPoint(160, 0);
+    QVERIFY2(looksLike(pixelAt(w.player, beside), besideTheMiddle),
+             qPrintable(pixelAt(w.player, beside).name()));
+    delete w.window;
+}
+
+void MpvPlayerXvfbTest::transportBarOnlyWithFullUi() {
+    PlayerWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    auto* bar = w.player->findChild<TransportBar*>();
+    QVERIFY(bar);
+    QCOMPARE(w.player->uiMode(), QStringLiteral("full"));
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->height() > 0);
+    QCOMPARE(bar->geometry().bottom(), w.player->rect().bottom());
+    QTRY_COMPARE(surface(w.player)->height() + bar->height(), w.player->height());
+
+    w.player->setUiMode("none");
+    QVERIFY(!bar->isVisible());
+    QTRY_COMPARE(surface(w.player)->height(), w.player->height());
+    delete w.window;
+}
+
+void MpvPlayerXvfbTest::clickOnTheVideo() {
+    PlayerWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    QSignalSpy clicks(w.player, &MediaPlayer::Click);
+    QTest::mouseClick(surface(w.player), Qt::LeftButton, {}, QPoint(100, 50));
+    QCOMPARE(clicks.count(), 1);
+    delete w.window;
+}
+
+void MpvPlayerXvfbTest::keepsPlayingWhileHidden() {
+    // Qt paints nothing in a hidden window, yet mpv must not wait for those frames.
+    PlayerWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    w.player->setURL(media("short.webm"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
+    w.window->hide();
+    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStateStopped), 5000);
+    delete w.window;
+}
+
+void MpvPlayerXvfbTest::movesToAnotherWindowWhilePlaying() {
+    // The new window brings a new GL context; the render context must follow it.
+    PlayerWindow first;
+    first.player->setUiMode("none");
+    first.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(first.window));
+    first.player->setURL(media("red.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(first.player->playState(), int(PlayStatePlaying), 10000);
+    QWidget second;
+    second.resize(320, 240);
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    first.player->setParent(&second);
+    first.player->show();
+    delete first.window;
+    const QPoint centre = surface(first.player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(first.player, centre), Qt::red),
+                              qPrintable(pixelAt(first.player, centre).name()), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(first.player->playState(), int(PlayStateStopped), 10000);
+}
+
+void MpvPlayerXvfbTest::ninePlayersCloseInAnyOrder() {
+    QList<PlayerWindow> windows(9);
+    for (int i = 0; i < windows.count(); ++i) {
+        windows[i].window->move(i % 3 * 330, i / 3 * 250);
+        windows[i].window->setAttribute(Qt::WA_DeleteOnClose);
+        windows[i].window->show();
+        windows[i].player->setURL(media(i % 2 ? "red.mp4" : "short.webm"));
+    }
+    for (const PlayerWindow& w : windows)
+        QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
+    // Two windows go while their next item is still opening.
+    windows[4].player->setURL(media("red.mp4"));
+    windows[7].player->setURL(media("blue.png"));
+    for (int i : {4, 0, 8, 7, 2, 5, 1, 3, 6}) {
+        QVERIFY(windows[i].window->close());
+        QTRY_VERIFY(windows[i].window.isNull());
+    }
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    MpvPlayerXvfbTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mpv_player_xvfb_test.moc"
