@@ -153,13 +153,11 @@ void MpvPlayer::setCurrentPosition(double seconds) {
 void MpvPlayer::setVolume(int volume) {
     m_volume = std::clamp(volume, 0, 100);
     m_core.setNumber("volume", m_volume);
-    m_bar->refresh();
 }
 
 void MpvPlayer::setMute(bool mute) {
     m_mute = mute;
     m_core.setFlag("mute", mute);
-    m_bar->refresh();
 }
 
 void MpvPlayer::setUiMode(const QString& mode) {

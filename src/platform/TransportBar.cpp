@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kPositionSteps = 1000; // per second, so the slider seeks to the millisecond
 
-QSlider* slider(QWidget* parent) {
+QSlider* slider(QWidget* parent, const char* name) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(name);
     slider->setFocusPolicy(Qt::NoFocus);
     return slider;
 }
@@ -22,9 +23,11 @@ QSlider* slider(QWidget* parent) {
 } // namespace
 
 TransportBar::TransportBar(MediaPlayer& player, QWidget* parent)
-    : QWidget(parent), m_player(player), m_play(button()), m_stop(button()),
-      m_elapsed(new QLabel(this)), m_position(slider(this)), m_total(new QLabel(this)),
-      m_mute(button()), m_volume(slider(this)) {
+    : QWidget(parent), m_player(player), m_play(button("playPause")), m_stop(button("stop")),
+      m_elapsed(new QLabel(this)), m_position(slider(this, "position")), m_total(new QLabel(this)),
+      m_mute(button("mute")), m_volume(slider(this, "volume")) {
+    m_elapsed->setObjectName("elapsed");
+    m_total->setObjectName("total");
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
     m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
@@ -57,8 +60,9 @@ TransportBar::TransportBar(MediaPlayer& player, QWidget* parent)
     refresh();
 }
 
-QToolButton* TransportBar::button() {
+QToolButton* TransportBar::button(const char* name) {
     auto* button = new QToolButton(this);
+    button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     return button;

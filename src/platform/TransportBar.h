@@ -10,15 +10,13 @@ class QToolButton;
 
 // The player's own controls under the picture: play/pause, stop, a position slider between the
 // elapsed and the total time, mute and volume. None of them takes the keyboard focus, so keys
-// always reach the window.
+// always reach the window. While on screen it follows the player four times a second.
 class TransportBar : public QWidget {
     Q_OBJECT
 public:
     TransportBar(MediaPlayer& player, QWidget* parent);
 
-    // Shows the player's state, position and settings.
-    void refresh();
-
+    // "m:ss", or "h:mm:ss" from an hour on.
     static QString formatTime(double seconds);
 
 protected:
@@ -26,7 +24,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QToolButton* button();
+    QToolButton* button(const char* name);
+    void refresh();
     void togglePlay();
 
     MediaPlayer& m_player;

@@ -60,6 +60,8 @@ public:
             m_player.play();
         else if (verb == "seek")
             m_player.setCurrentPosition(arg.toDouble());
+        else if (verb == "picture-duration")
+            m_player.setPictureDuration(arg.toDouble());
         else if (verb == "next-on-end")
             m_nextOnEnd = arg;
         else if (verb == "nest-on-play")
@@ -218,6 +220,10 @@ void MpvPlayerTest::stateSequences_data() {
     rows.append({"play after stop starts again",
                  {"open clip.mp4", "wait 3", "stop", "play", "wait 3", "wait 1"},
                  {9, 3, 1, 9, 3, 8, 1}});
+    rows.append({"picture duration changed while on show",
+                 {"open still.png", "wait 3", "picture-duration 30", "duration 30",
+                  "picture-duration 0.2", "wait 1 within 1"},
+                 {9, 3, 8, 1}});
     rows.append({"pause a picture",
                  {"open still.jpg", "wait 3", "pause", "play", "wait 1"},
                  {9, 3, 2, 3, 8, 1}});

@@ -50,6 +50,7 @@ void ScriptedPlayer::open() {
     const quint64 item = ++m_item;
     m_position = 0;
     m_duration = 0;
+    m_isPicture = false;
     setState(PlayStateTransitioning);
     // Opening takes an event-loop turn, as with the real player.
     QTimer::singleShot(0, this, [this, item] { finishOpening(item); });
@@ -62,7 +63,8 @@ void ScriptedPlayer::finishOpening(quint64 item) {
         setState(PlayStateReady);
         return;
     }
-    m_duration = isPicturePath(m_url) ? m_pictureDuration : durations.value(m_url, defaultDuration);
+    m_isPicture = isPicturePath(m_url);
+    m_duration = m_isPicture ? m_pictureDuration : durations.value(m_url, defaultDuration);
     setState(PlayStatePlaying);
 }
 
@@ -146,6 +148,13 @@ void ScriptedPlayer::setWindowlessVideo(bool windowless) {
 void ScriptedPlayer::setPictureDuration(double seconds) {
     calls << QStringLiteral("pictureDuration=") + QString::number(seconds);
     m_pictureDuration = seconds;
+    // The picture on show takes the new duration too.
+    if (m_isPicture && (m_state == PlayStatePlaying || m_state == PlayStatePaused)) {
+        m_duration = seconds;
+        m_position = std::min(m_position, m_duration);
+        if (m_position >= m_duration)
+            reachEnd();
+    }
 }
 
 void ScriptedPlayer::setState(int state) {

@@ -79,6 +79,7 @@ private:
     int m_state = PlayStateUndefined;
     double m_position = 0;
     double m_duration = 0;
+    bool m_isPicture = false;
     int m_volume = 50;
     bool m_mute = false;
     QString m_uiMode = QStringLiteral("full");
