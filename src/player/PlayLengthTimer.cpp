@@ -10,7 +10,9 @@ void StopAtPlayLength(QTimer& timer, MediaPlayer* player, std::int32_t stopAt) {
         return;
     }
     if (player->currentPosition() >= static_cast<double>(stopAt)) {
-        player->stop();
+        // Off first: the stop is reported at once, and what it starts may switch the timer on
+        // again for the next item.
         timer.stop();
+        player->stop();
     }
 }

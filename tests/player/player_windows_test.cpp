@@ -1,0 +1,172 @@
+// The player windows themselves: load, layout in twips, fit on resize, closing, and the tick of
+// a play-length timer.
+#include "../slideshow/ShowFixture.h"
+#include "platform/Twips.h"
+#include "player/Form2.h"
+#include "player/Form4.h"
+#include "player/PlayLengthTimer.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QtTest>
+
+class PlayerWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fullscreenWindowLoadsBorderlessWithThePointerInTheCorner();
+    void sizeableWindowLoadsWithItsDesign();
+    void fitOnResize_data();
+    void fitOnResize();
+    void closingTheSizeableWindowRequestsAStop();
+    void closingTheFullscreenWindowRequestsNoStop();
+    void sizeSetInTwipsReadsBackAsSet();
+    void playLengthTimerTick_data();
+    void playLengthTimerTick();
+};
+
+void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner() {
+    ShowFixture show({});
+    QCursor::setPos(10, 10);
+    Form2 window(*show.form);
+    QCOMPARE(QCursor::pos(), QPoint(twips::screenWidth(), twips::screenHeight()));
+    QCOMPARE(window.objectName(), "Form2");
+    QCOMPARE(window.windowTitle(), "Slideshow");
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window.WindowsMediaPlayer1->geometry(), twips::rect(0, 225, 8160, 5685));
+    QCOMPARE(window.Label1->geometry(), twips::rect(0, 0, 6315, 225));
+    QCOMPARE(window.WindowsMediaPlayer1->uiMode(), "full");
+}
+
+void PlayerWindowsTest::sizeableWindowLoadsWithItsDesign() {
+    ShowFixture show({});
+    Form4 window(*show.form, Form4::Driver::Itself);
+    QCOMPARE(window.objectName(), "Form4");
+    QCOMPARE(window.windowTitle(), "Form4");
+    QVERIFY(!window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
+    QVERIFY(window.font().bold());
+    QCOMPARE(window.font().pointSize(), 9);
+    QVERIFY(!window.Timer1.isActive());
+    QCOMPARE(window.Timer1.interval(), 1000);
+    QCOMPARE(window.lFPlayDuration, 0);
+    QCOMPARE(window.Label1->text(),
+             "Press ESC To close this window. Type 'hide' to hide this text.");
+}
+
+void PlayerWindowsTest::fitOnResize_data() {
+    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<int>("heightMargin"); // 0: the window does not fit its player
+    QTest::newRow("fullscreen window, fullscreen mode") << true << 1 << false << 200;
+    QTest::newRow("fullscreen window, sizeable mode") << true << 2 << false << 200;
+    QTest::newRow("fullscreen window, several windows") << true << 3 << false << 0;
+    QTest::newRow("fullscreen window, minimised") << true << 1 << true << 0;
+    QTest::newRow("sizeable window, fullscreen mode") << false << 1 << false << 0;
+    QTest::newRow("sizeable window, sizeable mode") << false << 2 << false << 750;
+    QTest::newRow("sizeable window, several windows") << false << 3 << false << 750;
+    QTest::newRow("sizeable window, minimised") << false << 3 << true << 0;
+}
+
+void PlayerWindowsTest::fitOnResize() {
+    QFETCH(bool, fullscreen);
+    QFETCH(int, mode);
+    QFETCH(bool, minimised);
+    QFETCH(int, heightMargin);
+    ShowFixture show({});
+    ShowFixture::choose(mode == 1   ? show.form->Option1
+                        : mode == 2 ? show.form->Option2
+                                    : show.form->Option3);
+    std::unique_ptr<PlayerWindow> window;
+    if (fullscreen)
+        window = std::make_unique<Form2>(*show.form);
+    else
+        window = std::make_unique<Form4>(*show.form, Form4::Driver::Itself);
+    if (minimised)
+        window->showMinimized();
+    else
+        window->show();
+    const QRect designed = window->WindowsMediaPlayer1->geometry();
+    const int labelWidth = window->Label1->width();
+    window->setTwipsGeometry(0, 0, 9000, 7000);
+    if (heightMargin == 0) {
+        QCOMPARE(window->WindowsMediaPlayer1->geometry(), designed);
+        QCOMPARE(window->Label1->width(), labelWidth);
+    } else {
+        QCOMPARE(window->WindowsMediaPlayer1->geometry(),
+                 QRect(designed.topLeft(),
+                       QSize(twips::toPixels(9000), twips::toPixels(7000 - heightMargin))));
+        QCOMPARE(window->Label1->width(), twips::toPixels(9000));
+    }
+}
+
+void PlayerWindowsTest::closingTheSizeableWindowRequestsAStop() {
+    ShowFixture show({});
+    QPointer<Form4> window = new Form4(*show.form, Form4::Driver::Itself);
+    window->show();
+    QVERIFY(IsFormShown(window));
+    window->close();
+    QVERIFY(Slideshow().bStopSlideshow);
+    QVERIFY(!IsFormShown(window));
+    QTRY_VERIFY(!window);
+}
+
+void PlayerWindowsTest::closingTheFullscreenWindowRequestsNoStop() {
+    ShowFixture show({});
+    QPointer<Form2> window = new Form2(*show.form);
+    window->show();
+    window->close();
+    QVERIFY(!Slideshow().bStopSlideshow);
+    QVERIFY(!window->isLoaded());
+    QTRY_VERIFY(!window);
+}
+
+void PlayerWindowsTest::sizeSetInTwipsReadsBackAsSet() {
+    ShowFixture show({});
+    Form4 window(*show.form, Form4::Driver::Itself);
+    window.show();
+    // 5200 twips fall between two pixels at 96 dots per inch.
+    window.setTwipsGeometry(100, 200, 5200, 4200);
+    QCOMPARE(window.twipsWidth(), 5200);
+    QCOMPARE(window.twipsHeight(), 4200);
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(twips::toPixels(100), twips::toPixels(200)));
+    // A size the user gives the window reads in twips from its outer size in pixels.
+    window.resize(300, 200);
+    const QSize outer = window.frameGeometry().size();
+    QVERIFY(outer.width() >= 300);
+    QCOMPARE(window.twipsWidth(), twips::fromPixels(outer.width()));
+    QCOMPARE(window.twipsHeight(), twips::fromPixels(outer.height()));
+}
+
+void PlayerWindowsTest::playLengthTimerTick_data() {
+    QTest::addColumn<double>("position");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("before the stop position") << 4.99 << 5 << false;
+    QTest::newRow("at it") << 5.0 << 5 << true;
+    QTest::newRow("past it") << 7.5 << 5 << true;
+    QTest::newRow("stop position 0") << 0.0 << 0 << true;
+}
+
+void PlayerWindowsTest::playLengthTimerTick() {
+    QFETCH(double, position);
+    QFETCH(int, stopAt);
+    QFETCH(bool, stops);
+    ScriptedPlayer player;
+    player.setURL("/m/a.mp4");
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    player.advance(position);
+    QTimer timer;
+    timer.start(1000);
+    StopAtPlayLength(timer, &player, stopAt);
+    QCOMPARE(player.playState(), int(stops ? PlayStateStopped : PlayStatePlaying));
+    QCOMPARE(timer.isActive(), !stops);
+    // With no window left to watch, a tick only switches the timer off.
+    timer.start(1000);
+    StopAtPlayLength(timer, nullptr, stopAt);
+    QVERIFY(!timer.isActive());
+}
+
+QTEST_MAIN(PlayerWindowsTest)
+#include "player_windows_test.moc"

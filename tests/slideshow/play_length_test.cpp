@@ -1,0 +1,206 @@
+// Stop positions, the timers that enforce them and the picture time, in the three play modes.
+#include "ShowFixture.h"
+#include "platform/ErrorReport.h"
+#include "player/Form4.h"
+
+#include <QtTest>
+
+namespace {
+
+QRadioButton* modeOption(Form1& form, int mode) {
+    return mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3;
+}
+
+QString windowName(int mode) {
+    return mode == 1 ? "Form2" : "Form4";
+}
+
+// The timer that watches the item of `player` in this mode, and one tick of it.
+QTimer& watchingTimer(ShowFixture& show, int mode, ScriptedPlayer& player) {
+    if (mode == 3)
+        return static_cast<Form4*>(ShowFixture::windowOf(player))->Timer1;
+    return mode == 1 ? show.form->Timer2 : show.form->Timer4;
+}
+
+void tick(ShowFixture& show, int mode, ScriptedPlayer& player) {
+    if (mode == 1)
+        show.controller().Timer2_Timer();
+    else if (mode == 2)
+        show.controller().Timer4_Timer();
+    else
+        static_cast<Form4*>(ShowFixture::windowOf(player))->Timer1_Timer();
+}
+
+std::int32_t windowDuration(ScriptedPlayer& player) {
+    return static_cast<Form4*>(ShowFixture::windowOf(player))->lFPlayDuration;
+}
+
+void setMode(ShowFixture& show, int mode) {
+    ShowFixture::choose(modeOption(*show.form, mode));
+    show.form->Text3->setText("1");
+}
+
+} // namespace
+
+class PlayLengthTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopPositionAddsTheRandomStart_data() { addModes(); }
+    void stopPositionAddsTheRandomStart();
+    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime_data() { addModes(); }
+    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime();
+    void timerWithoutItsWindowSwitchesOff_data();
+    void timerWithoutItsWindowSwitchesOff();
+    void unreadablePlayLengthIsReportedAtEachAssignment_data();
+    void unreadablePlayLengthIsReportedAtEachAssignment();
+
+private:
+    static void addModes() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("fullscreen") << 1;
+        QTest::newRow("sizeable") << 2;
+        QTest::newRow("several windows") << 3;
+    }
+};
+
+void PlayLengthTest::stopPositionAddsTheRandomStart() {
+    QFETCH(int, mode);
+    ShowFixture show({"/m/long.mp4"});
+    setMode(show, mode);
+    ShowFixture::tick(show.form->Check1, true);
+    ShowFixture::tick(show.form->Check4, true);
+    show.form->Text1->setText("10");
+    // So long that no start point can reach the end.
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
+    struct {
+        double start = -1;
+        int shared = 0, window = 0;
+        bool timerOn = false, playsOn = false, stopped = false, timerOff = false;
+    } seen;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        QTimer& timer = watchingTimer(show, mode, player);
+        // The clock has not moved since the show set the start point.
+        seen.start = player.currentPosition();
+        seen.shared = Slideshow().lStopAtSeconds;
+        seen.window = mode == 3 ? windowDuration(player) : 0;
+        seen.timerOn = timer.isActive();
+        player.advance(9.5);
+        tick(show, mode, player);
+        seen.playsOn = player.playState() == PlayStatePlaying;
+        player.advance(0.5);
+        tick(show, mode, player);
+        seen.stopped = player.playState() == PlayStateStopped;
+        seen.timerOff = !timer.isActive();
+    };
+    show.start();
+    QTRY_VERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+
+    QVERIFY2(seen.start >= 1 && seen.start <= 1e9 + 1 && seen.start == std::floor(seen.start),
+             qPrintable(QString::number(seen.start)));
+    if (mode == 3) {
+        // Only the window's own stop position takes the start point.
+        QCOMPARE(seen.shared, 10);
+        QCOMPARE(seen.window, seen.start + 10);
+    } else {
+        QCOMPARE(seen.shared, seen.start + 10);
+    }
+    QVERIFY(seen.timerOn);
+    QVERIFY(seen.playsOn);
+    QVERIFY(seen.stopped);
+    QVERIFY(seen.timerOff);
+}
+
+void PlayLengthTest::timedPictureSwitchesOnItsTimerAndLastsThePictureTime() {
+    QFETCH(int, mode);
+    ShowFixture show({"/p/photo.png", "/m/after.mp4"});
+    setMode(show, mode);
+    show.form->Text4->setText("3");
+    struct {
+        int shared = 0, window = 0;
+        bool timerOn = false, lasts = false;
+        QStringList calls;
+    } seen;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        if (player.URL() != "/p/photo.png") {
+            player.playToEnd();
+            return;
+        }
+        seen.shared = Slideshow().lStopAtSeconds;
+        seen.window = mode == 3 ? windowDuration(player) : 3;
+        seen.timerOn = watchingTimer(show, mode, player).isActive();
+        seen.calls = player.calls;
+        player.advance(2.9);
+        const bool before = player.playState() == PlayStatePlaying;
+        player.advance(0.1);
+        seen.lasts = before && player.playState() != PlayStatePlaying;
+    };
+    show.start();
+    QTRY_VERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+
+    QCOMPARE(seen.shared, 3);
+    QCOMPARE(seen.window, 3);
+    QVERIFY(seen.timerOn);
+    QVERIFY(seen.calls.contains("pictureDuration=3"));
+    QVERIFY(seen.lasts);
+    QCOMPARE(show.opened.size(), mode == 3 ? 1 : 2);
+}
+
+void PlayLengthTest::timerWithoutItsWindowSwitchesOff_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fullscreen") << 1;
+    QTest::newRow("sizeable") << 2;
+}
+
+void PlayLengthTest::timerWithoutItsWindowSwitchesOff() {
+    QFETCH(int, mode);
+    ShowFixture show({"/m/short.mp4"});
+    setMode(show, mode);
+    ShowFixture::tick(show.form->Check4, true);
+    show.form->Text1->setText("10");
+    // The item ends by itself before the stop position; its timer stays on after the show.
+    show.script = [](ScriptedPlayer& player) { player.endsByItself = true; };
+    show.start();
+    QTimer& timer = mode == 1 ? show.form->Timer2 : show.form->Timer4;
+    QVERIFY(timer.isActive());
+    if (mode == 1)
+        show.controller().Timer2_Timer();
+    else
+        show.controller().Timer4_Timer();
+    QVERIFY(!timer.isActive());
+    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+}
+
+void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("randomStart");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("fullscreen") << 1 << false << QList<int>{160};
+    QTest::newRow("fullscreen, random start") << 1 << true << QList<int>{160, 174};
+    QTest::newRow("sizeable") << 2 << false << QList<int>{198};
+    QTest::newRow("sizeable, random start") << 2 << true << QList<int>{198, 212};
+    QTest::newRow("several windows") << 3 << false << QList<int>{118, 120};
+    QTest::newRow("several windows, random start") << 3 << true << QList<int>{118, 120, 134};
+}
+
+void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment() {
+    QFETCH(int, mode);
+    QFETCH(bool, randomStart);
+    QFETCH(QList<int>, lines);
+    ShowFixture show({"/m/a.mp4"});
+    setMode(show, mode);
+    ShowFixture::tick(show.form->Check1, randomStart);
+    ShowFixture::tick(show.form->Check4, true);
+    show.form->Text1->setText("ten");
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
+    show.onPlay = [](ScriptedPlayer& player) { player.closeMedia(); };
+    show.start();
+    QStringList expected;
+    for (int line : lines)
+        expected << ErrorReport::message("Type mismatch", "Form1.PushButton2_Click", line);
+    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    // The item still plays.
+    QCOMPARE(show.opened, QStringList{"/m/a.mp4"});
+}
+
+QTEST_MAIN(PlayLengthTest)
+#include "play_length_test.moc"

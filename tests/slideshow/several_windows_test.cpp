@@ -1,0 +1,245 @@
+// The several-windows mode: the windows Start Slideshow opens and tiles, and how each then
+// advances by itself. Runs on a 1920 x 1080 screen at 96 dots per inch.
+#include "ShowFixture.h"
+#include "platform/ErrorReport.h"
+#include "platform/Twips.h"
+#include "player/Form4.h"
+
+#include <QLabel>
+#include <QTemporaryFile>
+#include <QtTest>
+
+namespace {
+
+QStringList numbered(int count) {
+    QStringList paths;
+    for (int i = 1; i <= count; ++i)
+        paths << QStringLiteral("/m/%1.mp4").arg(i);
+    return paths;
+}
+
+void startWindows(ShowFixture& show, int windows, bool looping) {
+    ShowFixture::choose(show.form->Option3);
+    show.form->Text3->setText(QString::number(windows));
+    ShowFixture::tick(show.form->Check3, looping);
+    show.start();
+}
+
+Form4& windowOf(ScriptedPlayer& player) {
+    return *static_cast<Form4*>(ShowFixture::windowOf(player));
+}
+
+// Lets the item open, then plays it to its end.
+bool finishItem(ScriptedPlayer& player) {
+    if (!QTest::qWaitFor([&] { return player.playState() == PlayStatePlaying; }))
+        return false;
+    player.playToEnd();
+    return true;
+}
+
+} // namespace
+
+class SeveralWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tilesSixWindowsARow();
+    void advancesInOrderAcrossWindowsSharingTheCurrentItem();
+    void advancesAtRandomWithoutTouchingTheCurrentItem();
+    void withoutLoopingEachWindowClosesAfterItsItem();
+    void stoppedItemAdvancesOnlyWithThePlayLength_data();
+    void stoppedItemAdvancesOnlyWithThePlayLength();
+    void timer1CutsAtThePlayDuration();
+    void randomStartMovesBothStopPositions();
+    void brokenFileIsPassedOver();
+    void unreadablePlayLengthIsReportedAtEachAssignment_data();
+    void unreadablePlayLengthIsReportedAtEachAssignment();
+};
+
+void SeveralWindowsTest::tilesSixWindowsARow() {
+    QCOMPARE(twips::screenWidth(), 28800);
+    ShowFixture show(numbered(7));
+    ShowFixture::tick(show.form->Check2, true);
+    startWindows(show, 7, false);
+    QCOMPARE(show.players.size(), 7);
+    for (int k = 0; k < 7; ++k) {
+        ScriptedPlayer& player = *show.players[k];
+        Form4& window = windowOf(player);
+        const QPoint place = k < 6 ? QPoint(5200 * k, 0) : QPoint(0, 4200);
+        QCOMPARE(window.frameGeometry(),
+                 QRect(twips::toPixels(place.x()), twips::toPixels(place.y()),
+                       twips::toPixels(5200), twips::toPixels(4200)));
+        QCOMPARE(window.twipsWidth(), 5200);
+        QCOMPARE(window.windowTitle(), "Now playing " + numbered(7)[k]);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
+        // The window's fit on resize has given the player the new size.
+        QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
+        QCOMPARE(window.Label1->width(), twips::toPixels(5200));
+        QCOMPARE(player.calls, (QStringList{"URL=" + numbered(7)[k], "stretchToFit=1",
+                                            "windowlessVideo=1", "volume=0", "mute=1"}));
+    }
+    QCOMPARE(Slideshow().lCurrentItem, 7);
+}
+
+void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
+    ShowFixture show(numbered(5));
+    startWindows(show, 2, true);
+    ScriptedPlayer& a = *show.players[0];
+    ScriptedPlayer& b = *show.players[1];
+    QCOMPARE(show.opened, numbered(2));
+    // A stop request, here from a third window closed meanwhile, does not hold them back.
+    Slideshow().bStopSlideshow = true;
+    for (ScriptedPlayer* player : {&a, &b, &a, &b})
+        QVERIFY(finishItem(*player));
+    QCOMPARE(show.opened, numbered(5) + numbered(1));
+    QCOMPARE(a.urls(), (QStringList{"/m/1.mp4", "/m/3.mp4", "/m/5.mp4"}));
+    QCOMPARE(b.urls(), (QStringList{"/m/2.mp4", "/m/4.mp4", "/m/1.mp4"}));
+    QCOMPARE(Slideshow().lCurrentItem, 1);
+    QCOMPARE(Slideshow().sCurrentFile, "/m/1.mp4");
+    QCOMPARE(windowOf(b).windowTitle(), "Now playing /m/1.mp4");
+    QCOMPARE(windowOf(a).windowTitle(), "Now playing /m/5.mp4");
+    // Each advance closes the item that ended before it gives the next one.
+    QCOMPARE(a.calls.count("close"), 2);
+}
+
+void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
+    ShowFixture show(numbered(3));
+    ShowFixture::choose(show.form->Option4);
+    Slideshow().lCurrentItem = 42;
+    startWindows(show, 2, true);
+    for (int item = 0; item < 30; ++item)
+        QVERIFY(finishItem(*show.players[item % 2]));
+    QCOMPARE(show.opened.size(), 32);
+    const QStringList list = numbered(3);
+    QCOMPARE(QSet<QString>(show.opened.begin(), show.opened.end()),
+             QSet<QString>(list.begin(), list.end()));
+    QCOMPARE(Slideshow().lCurrentItem, 42);
+}
+
+void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {
+    ShowFixture show(numbered(3));
+    startWindows(show, 3, false);
+    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 3);
+    QPointer<Form4> first = &windowOf(*show.players[0]);
+    QVERIFY(finishItem(*show.players[0]));
+    QVERIFY(!first || !first->isLoaded());
+    QVERIFY(Slideshow().bStopSlideshow);
+    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 2);
+    QVERIFY(finishItem(*show.players[1]));
+    QVERIFY(finishItem(*show.players[2]));
+    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QCOMPARE(show.opened, numbered(3));
+    QTRY_VERIFY(!first);
+}
+
+void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength_data() {
+    QTest::addColumn<bool>("playLength");
+    QTest::newRow("play length ticked") << true;
+    QTest::newRow("play length off") << false;
+}
+
+void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
+    QFETCH(bool, playLength);
+    ShowFixture show(numbered(3));
+    ShowFixture::tick(show.form->Check4, playLength);
+    startWindows(show, 1, true);
+    ScriptedPlayer& player = *show.players[0];
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    player.stop(); // as the stop button of the transport bar does
+    QCOMPARE(show.opened, numbered(playLength ? 2 : 1));
+}
+
+void SeveralWindowsTest::timer1CutsAtThePlayDuration() {
+    ShowFixture show(numbered(3));
+    ShowFixture::tick(show.form->Check4, true);
+    show.form->Text1->setText("3");
+    startWindows(show, 1, true);
+    ScriptedPlayer& player = *show.players[0];
+    Form4& window = windowOf(player);
+    QCOMPARE(window.lFPlayDuration, 3);
+    QVERIFY(window.Timer1.isActive());
+    QCOMPARE(window.Timer1.interval(), 1000);
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    player.advance(2.5);
+    window.Timer1_Timer();
+    QCOMPARE(show.opened, numbered(1));
+    player.advance(0.5);
+    window.Timer1_Timer();
+    QCOMPARE(show.opened, numbered(2));
+    // The next item is cut the same way.
+    QCOMPARE(window.lFPlayDuration, 3);
+    QVERIFY(window.Timer1.isActive());
+}
+
+void SeveralWindowsTest::randomStartMovesBothStopPositions() {
+    ShowFixture show(numbered(2));
+    ShowFixture::tick(show.form->Check1, true);
+    ShowFixture::tick(show.form->Check4, true);
+    show.form->Text1->setText("10");
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
+    startWindows(show, 1, true);
+    ScriptedPlayer& player = *show.players[0];
+    Form4& window = windowOf(player);
+    player.stop(); // the first item's cut; the window's advance starts the second
+    QCOMPARE(Slideshow().lStopAtSeconds, 10);
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    const double start = player.currentPosition();
+    QVERIFY(start >= 1 && start == std::floor(start));
+    QCOMPARE(Slideshow().lStopAtSeconds, int(start) + 10);
+    QCOMPARE(window.lFPlayDuration, int(start) + 10);
+    QVERIFY(window.Timer1.isActive());
+}
+
+void SeveralWindowsTest::brokenFileIsPassedOver() {
+    const QStringList list = {"/m/a.mp4", "/m/broken.mp4", "/m/c.mp4"};
+    ShowFixture show(list);
+    show.script = [](ScriptedPlayer& player) { player.failing << "/m/broken.mp4"; };
+    startWindows(show, 1, true);
+    QVERIFY(finishItem(*show.players[0]));
+    QTRY_COMPARE(show.opened, list);
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {
+    QTest::addColumn<bool>("randomStart");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("whole items") << false << QList<int>{112, 114};
+    QTest::newRow("random start") << true << QList<int>{112, 114, 124, 126};
+}
+
+void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
+    QFETCH(bool, randomStart);
+    QFETCH(QList<int>, lines);
+    ShowFixture show(numbered(2));
+    ShowFixture::tick(show.form->Check4, true);
+    ShowFixture::tick(show.form->Check1, randomStart);
+    show.form->Text1->setText("ten");
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
+    startWindows(show, 1, true);
+    show.fx.dialogs.boxes.clear(); // those of Start Slideshow itself
+    ScriptedPlayer& player = *show.players[0];
+    player.stop();
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    QStringList expected;
+    for (int line : lines)
+        expected << ErrorReport::message("Type mismatch",
+                                         "Form4.WindowsMediaPlayer1_PlayStateChange", line);
+    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    QCOMPARE(show.opened, numbered(2));
+}
+
+// The offscreen platform takes its screens from a file named on its command line.
+int main(int argc, char** argv) {
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920,
+                      "height": 1080, "logicalDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toUtf8());
+    QApplication app(argc, argv);
+    SeveralWindowsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "several_windows_test.moc"
