@@ -17,10 +17,10 @@
 #include <QTimer>
 #include <functional>
 
-// A main window whose player windows get scripted players, over a play list set directly.
-// Start Slideshow does not return while a single-window show runs, so the test acts through
-// `onPlay`: it runs each time an item starts playing, once the show has done its own part of
-// that moment, and stands in for the user and the clock.
+// A main window whose player windows get scripted players (or those `makePlayer` makes), over
+// a play list set directly. Start Slideshow does not return while a single-window show runs, so the
+// test acts through `onPlay`: it runs each time an item starts playing, once the show has done its
+// own part of that moment, and stands in for the user and the clock.
 struct ShowFixture {
     Form1Fixture fx;
     Form1* form = nullptr;
@@ -29,24 +29,15 @@ struct ShowFixture {
     std::function<void(ScriptedPlayer&)> onPlay;
     QStringList opened; // every path any player began to open, in order
 
-    explicit ShowFixture(const QStringList& playList) {
+    explicit ShowFixture(const QStringList& playList, MediaPlayerFactory makePlayer = {}) {
         static const bool quiet = (passOn() = qInstallMessageHandler(quietRaise), true);
         Q_UNUSED(quiet);
         Slideshow() = SlideshowState{};
-        fx.createPlayer = [this](QWidget* parent) -> MediaPlayer* {
-            auto* player = new ScriptedPlayer(parent);
-            players << player;
-            if (script)
-                script(*player);
+        fx.createPlayer = [this, makePlayer](QWidget* parent) {
+            MediaPlayer* player = makePlayer ? makePlayer(parent) : makeScripted(parent);
             QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
                 if (s == PlayStateTransitioning)
                     opened << player->URL();
-                if (s != PlayStatePlaying)
-                    return;
-                QTimer::singleShot(0, player, [this, player] {
-                    if (onPlay && player->playState() == PlayStatePlaying)
-                        onPlay(*player);
-                });
             });
             return player;
         };
@@ -69,6 +60,22 @@ struct ShowFixture {
     static void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         if (text != QLatin1String("This plugin does not support raise()") && passOn())
             passOn()(type, context, text);
+    }
+
+    MediaPlayer* makeScripted(QWidget* parent) {
+        auto* player = new ScriptedPlayer(parent);
+        players << player;
+        if (script)
+            script(*player);
+        QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
+            if (s != PlayStatePlaying)
+                return;
+            QTimer::singleShot(0, player, [this, player] {
+                if (onPlay && player->playState() == PlayStatePlaying)
+                    onPlay(*player);
+            });
+        });
+        return player;
     }
 
     static void choose(QRadioButton* option) { SetOptionValue(option, true); }

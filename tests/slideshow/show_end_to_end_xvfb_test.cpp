@@ -1,0 +1,73 @@
+// A short real show: three one-second clips through the libmpv player on a real display, in
+// each play mode, in order, until the windows close by themselves.
+#include "GeneratedMedia.h"
+#include "ShowFixture.h"
+#include "platform/MpvPlayer.h"
+
+#include <QtTest>
+#include <clocale>
+
+class ShowEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playsThreeClipsInOrder_data();
+    void playsThreeClipsInOrder();
+
+private:
+    QTemporaryDir m_media;
+    QStringList m_clips;
+};
+
+void ShowEndToEndTest::initTestCase() {
+    std::setlocale(LC_NUMERIC, "C");
+    QVERIFY(m_media.isValid());
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        m_clips << generateMedia(m_media.path(), QStringLiteral("clip%1.mp4").arg(i + 1),
+                                 {.seconds = 1, .colour = colours[i]});
+        QVERIFY(!m_clips.last().isEmpty());
+    }
+}
+
+void ShowEndToEndTest::playsThreeClipsInOrder_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fullscreen") << 1;
+    QTest::newRow("sizeable") << 2;
+    QTest::newRow("several windows") << 3;
+}
+
+void ShowEndToEndTest::playsThreeClipsInOrder() {
+    QFETCH(int, mode);
+    // Each player, in the order the windows made them: what it played through to the end.
+    QList<QStringList> ended;
+    ShowFixture show(m_clips, [&ended](QWidget* parent) {
+        auto* player = new MpvPlayer(parent);
+        const qsizetype index = ended.size();
+        ended.append(QStringList());
+        QObject::connect(player, &MediaPlayer::PlayStateChange, player,
+                         [&ended, player, index](int s) {
+                             if (s == PlayStateMediaEnded)
+                                 ended[index] << player->URL();
+                         });
+        return player;
+    });
+    Form1& form = *show.form;
+    ShowFixture::choose(mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3);
+    ShowFixture::choose(form.Option5);
+    ShowFixture::tick(form.Check3, false);
+    ShowFixture::tick(form.Check2, true);
+    form.Text3->setText("3");
+    form.PushButton2->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(mode == 1 ? "Form2" : "Form4").isEmpty(),
+                             20000);
+
+    if (mode == 3)
+        QCOMPARE(ended, (QList<QStringList>{{m_clips[0]}, {m_clips[1]}, {m_clips[2]}}));
+    else
+        QCOMPARE(ended, QList<QStringList>{m_clips});
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+QTEST_MAIN(ShowEndToEndTest)
+#include "show_end_to_end_xvfb_test.moc"
