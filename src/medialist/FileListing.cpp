@@ -19,7 +19,7 @@ FileMask::FileMask(const QString& mask) {
     }
 }
 
-bool FileMask::matches(const QString& name) const {
+bool FileMask::matches(QStringView name) const {
     switch (m_kind) {
     case Kind::All:
         return true;
@@ -37,20 +37,25 @@ bool HasExtension(QStringView name, QStringView extension) {
            name.endsWith(extension, Qt::CaseInsensitive);
 }
 
-bool IsAcceptableFile(const DirectoryEntry& entry) {
-    return (entry.attributes & attributes::Archive) &&
-           entry.attributes != (attributes::Hidden | attributes::Archive) &&
-           !entry.name.startsWith(QLatin1Char('~'));
+QStringView ExtensionOf(QStringView name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
+bool IsAcceptableFile(QStringView name, quint32 attributes) {
+    return (attributes & attributes::Archive) &&
+           attributes != (attributes::Hidden | attributes::Archive) &&
+           !name.startsWith(QLatin1Char('~'));
 }
 
 QList<DirectoryEntry> MatchingFiles(const DirectoryReading& reading, const FileMask& mask) {
     QList<DirectoryEntry> files;
     for (const DirectoryEntry& entry : reading.entries) {
-        if ((entry.attributes & attributes::Archive) && mask.matches(entry.name))
+        if ((entry.attributes & attributes::Archive) && mask.matches(reading.name(entry)))
             files.append(entry);
     }
-    std::sort(files.begin(), files.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return NaturalLess(a.name, b.name);
+    std::sort(files.begin(), files.end(), [&](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return NaturalLess(reading.name(a), reading.name(b));
     });
     return files;
 }
@@ -61,6 +66,6 @@ QStringList ListFilesInFolder(const QString& folder, const QString& mask) {
         return {};
     QStringList names;
     for (const DirectoryEntry& file : MatchingFiles(*reading, FileMask(mask)))
-        names << file.name;
+        names << reading->name(file).toString();
     return names;
 }

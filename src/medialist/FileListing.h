@@ -10,7 +10,7 @@
 class FileMask {
 public:
     explicit FileMask(const QString& mask);
-    bool matches(const QString& name) const;
+    bool matches(QStringView name) const;
 
 private:
     enum class Kind { All, Extension, Pattern };
@@ -22,9 +22,12 @@ private:
 // The name ends in "." followed by `extension`, in any case.
 bool HasExtension(QStringView name, QStringView extension);
 
+// What follows the name's last ".", or a null view when it has none.
+QStringView ExtensionOf(QStringView name);
+
 // A file that the add commands and the play list take: a regular file (after following links)
 // whose name does not start with "~" and that is not exactly hidden plus archive.
-bool IsAcceptableFile(const DirectoryEntry& entry);
+bool IsAcceptableFile(QStringView name, quint32 attributes);
 
 // The files (regular, after following links) of a reading that match the mask, in natural order.
 QList<DirectoryEntry> MatchingFiles(const DirectoryReading& reading, const FileMask& mask);

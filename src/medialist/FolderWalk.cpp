@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
 
 namespace {
@@ -65,7 +66,7 @@ QList<Folder> Walk::enterLevel(QList<Folder>& level) {
             addSubFolders(folder, *reading, children);
         }
         if (m_readings)
-            m_readings->insert(folder.path, std::move(*reading));
+            m_readings->emplace(folder.path, std::move(*reading));
     }
     return children;
 }
@@ -78,13 +79,14 @@ void Walk::addSubFolders(const Folder& folder, const DirectoryReading& reading,
             subFolders.append(&entry);
     }
     std::sort(subFolders.begin(), subFolders.end(),
-              [](const DirectoryEntry* a, const DirectoryEntry* b) {
-                  return NaturalLess(a->name, b->name);
+              [&](const DirectoryEntry* a, const DirectoryEntry* b) {
+                  return NaturalLess(reading.name(*a), reading.name(*b));
               });
     for (const DirectoryEntry* entry : subFolders) {
         m_pump.serve();
-        if (!HasUnsafeCharacters(QFile::encodeName(entry->name)))
-            children.append({folder.path + entry->name + QLatin1Char('/'), entry->attributes});
+        const QStringView name = reading.name(*entry);
+        if (!HasUnsafeCharacters(name.toUtf8()))
+            children.append({folder.path % name % QLatin1Char('/'), entry->attributes});
     }
 }
 

@@ -108,14 +108,10 @@ void MediaListController::PushButton4_Click() {
     const QString folder = chooseFolder(report, 104, QStringLiteral("LastFolder"));
     if (folder.isEmpty())
         return;
-    report.step(112, [&] { enterBusy(); });
-    report.step(114, [&] {
+    addWhileBusy(report, 112, *m_widgets.ListView1, [&] {
         m_widgets.ListView1->addItems(
             AcceptableFilesInTree(folder, QStringLiteral("*.") + extension));
-        saveList(*m_widgets.ListView1);
     });
-    report.step(116, [&] { leaveBusy(); });
-    report.step(118, [&] { CorrelateListviewsWrapper(); });
 }
 
 void MediaListController::PushButton5_Click() {
@@ -142,13 +138,8 @@ void MediaListController::PushButton15_Click() {
     const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
     if (folder.isEmpty())
         return;
-    report.step(108, [&] { enterBusy(); });
-    report.step(110, [&] {
-        m_widgets.ListView5->addItem(NormalizePath(folder + QLatin1Char('/')));
-        saveList(*m_widgets.ListView5);
-    });
-    report.step(112, [&] { leaveBusy(); });
-    report.step(114, [&] { CorrelateListviewsWrapper(); });
+    addWhileBusy(report, 108, *m_widgets.ListView5,
+                 [&] { m_widgets.ListView5->addItem(NormalizePath(folder + QLatin1Char('/'))); });
 }
 
 void MediaListController::PushButton21_Click() {
@@ -157,17 +148,13 @@ void MediaListController::PushButton21_Click() {
     const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
     if (folder.isEmpty())
         return;
-    report.step(108, [&] { enterBusy(); });
-    report.step(110, [&] {
+    addWhileBusy(report, 108, *m_widgets.ListView5, [&] {
         QStringList set{folder + QLatin1Char('/')};
         m_widgets.ListView5->addItem(NormalizePath(set.first()));
         GetSubDirectories2016(set, true);
         // The chosen folder is already listed; its sub-folders go in as the walk found them.
         m_widgets.ListView5->addItems(set.mid(1));
-        saveList(*m_widgets.ListView5);
     });
-    report.step(112, [&] { leaveBusy(); });
-    report.step(114, [&] { CorrelateListviewsWrapper(); });
 }
 
 QString MediaListController::chooseFolder(ErrorReport& report, int line, const QString& key) {
@@ -183,4 +170,15 @@ QString MediaListController::chooseFolder(ErrorReport& report, int line, const Q
     }
     report.step(line + 6, [&] { m_services.settings.saveSetting(key, chosen); });
     return chosen;
+}
+
+void MediaListController::addWhileBusy(ErrorReport& report, int line, ListView& list,
+                                       const std::function<void()>& add) {
+    report.step(line, [&] { enterBusy(); });
+    report.step(line + 2, [&] {
+        add();
+        saveList(list);
+    });
+    report.step(line + 4, [&] { leaveBusy(); });
+    report.step(line + 6, [&] { CorrelateListviewsWrapper(); });
 }

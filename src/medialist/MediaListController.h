@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class ErrorReport;
 class ListView;
@@ -60,6 +61,10 @@ private:
     // stores the choice there. The empty text when the user cancelled; the play list is then
     // rebuilt.
     QString chooseFolder(ErrorReport& report, int line, const QString& key);
+    // Steps line to line + 6: runs `add` under the busy pointer, saves the list it changed and
+    // rebuilds the play list.
+    void addWhileBusy(ErrorReport& report, int line, ListView& list,
+                      const std::function<void()>& add);
     // Long operations nest (a command can run inside another's walk): the pointer stays busy
     // until the outermost one ends.
     void enterBusy();

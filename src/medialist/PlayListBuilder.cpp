@@ -7,41 +7,52 @@
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
 
+#include <QStringBuilder>
 #include <array>
 
 namespace {
 
 constexpr qsizetype kRowsPerFlush = 4096;
 
-// The first acceptable file of each type in natural order, from one reading of the folder.
-QStringList firstFilePerType(const DirectoryReading& reading, const QStringList& types) {
-    QList<const DirectoryEntry*> first(types.size(), nullptr);
-    for (const DirectoryEntry& entry : reading.entries) {
-        if (!IsAcceptableFile(entry))
-            continue;
-        for (qsizetype type = 0; type < types.size(); ++type) {
-            if (HasExtension(entry.name, types[type])) {
-                if (!first[type] || NaturalLess(entry.name, first[type]->name))
-                    first[type] = &entry;
-                break;
-            }
-        }
+// An extension of up to eight ASCII characters as one number, in lower case; 0 for any other.
+// The types compare as these numbers, which keeps the test of every name of a large tree cheap.
+quint64 extensionKey(QStringView extension) {
+    if (extension.isEmpty() || extension.size() > 8)
+        return 0;
+    quint64 key = 0;
+    for (const QChar c : extension) {
+        const char16_t unit = c.unicode();
+        if (unit == 0 || unit > 127)
+            return 0;
+        key = key << 8 | (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
     }
-    QStringList names;
-    for (const DirectoryEntry* entry : first) {
-        if (entry)
-            names << entry->name;
-    }
-    return names;
+    return key;
 }
 
-QStringList folderVideoTypes() {
-    QStringList types;
+QList<quint64> folderVideoTypes() {
+    QList<quint64> types;
     for (const QString& type : kFolderVideoTypes.split(QLatin1Char(';'))) {
         if (!type.trimmed().isEmpty())
-            types << type;
+            types << extensionKey(type);
     }
     return types;
+}
+
+// The first acceptable file of each type in natural order, from one reading of the folder. The
+// types hold no ".", so a name has a type when its last extension is that type.
+QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QList<quint64>& types) {
+    QList<QStringView> first(types.size());
+    for (const DirectoryEntry& entry : reading.entries) {
+        const QStringView name = reading.name(entry);
+        const quint64 key = extensionKey(ExtensionOf(name));
+        const qsizetype type = key ? types.indexOf(key) : -1;
+        if (type < 0 || !IsAcceptableFile(name, entry.attributes))
+            continue;
+        if (first[type].isNull() || NaturalLess(name, first[type]))
+            first[type] = name;
+    }
+    first.removeIf([](QStringView name) { return name.isNull(); });
+    return first;
 }
 
 } // namespace
@@ -59,8 +70,10 @@ void PlayListBuilder::appendFolderEntry(const QString& entry) {
     if (isFull() || entry.isEmpty() || !IsDirectory(entry))
         return;
     VisitFolderTree(entry, [this](const QString& joinPath, const DirectoryReading& reading) {
-        for (const QString& name : firstFilePerType(reading, m_types))
-            append(NormalizePath(joinPath + name));
+        // A name holds no "/", so normalising the folder once equals normalising each path.
+        const QString folder = NormalizePath(joinPath);
+        for (const QStringView name : firstFilePerType(reading, m_types))
+            append(folder % name);
         return !isFull();
     });
 }

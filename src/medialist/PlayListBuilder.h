@@ -29,5 +29,5 @@ private:
     ListView& m_playList;
     QStringList m_pending;
     int m_count;
-    const QStringList m_types;
+    const QList<quint64> m_types;
 };

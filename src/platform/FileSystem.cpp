@@ -22,15 +22,18 @@ std::optional<struct stat> statOf(const QString& path) {
 
 } // namespace
 
-quint32 AttributeWord(QStringView name, unsigned targetMode, bool isLink) {
+bool IsHiddenName(QByteArrayView name) {
+    return name.startsWith('.') && name != "." && name != "..";
+}
+
+quint32 AttributeWord(bool hiddenName, unsigned targetMode, bool isLink) {
     const bool isDirectory = S_ISDIR(targetMode);
     quint32 word = 0;
     if (isDirectory)
         word |= attributes::Directory;
     else if (S_ISREG(targetMode))
         word |= attributes::Archive;
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
-        name != QLatin1String("..")) {
+    if (hiddenName) {
         word |= attributes::Hidden;
         if (isDirectory)
             word |= attributes::System;
@@ -51,8 +54,8 @@ std::optional<quint32> FileAttributes(const QString& path) {
     struct stat target {};
     const unsigned targetMode =
         !isLink ? own.st_mode : (::stat(bytes.constData(), &target) == 0 ? target.st_mode : 0);
-    const QString name = QFile::decodeName(bytes.mid(bytes.lastIndexOf('/') + 1));
-    return AttributeWord(name, targetMode, isLink);
+    return AttributeWord(IsHiddenName(QByteArrayView(bytes).sliced(bytes.lastIndexOf('/') + 1)),
+                         targetMode, isLink);
 }
 
 bool IsDirectory(const QString& path) {
@@ -81,12 +84,20 @@ bool HasUnsafeCharacters(QByteArrayView name) {
 }
 
 QString NormalizePath(const QString& path) {
-    const QLatin1String doubled("//");
-    const QLatin1String single("/");
-    if (!path.startsWith(QLatin1Char('/')))
-        return QString(path).replace(doubled, single);
-    qsizetype first = 1;
-    while (first < path.size() && path[first] == QLatin1Char('/'))
-        ++first;
-    return single + path.mid(first).replace(doubled, single);
+    qsizetype from = 0;
+    QString result;
+    result.reserve(path.size());
+    if (path.startsWith(QLatin1Char('/'))) {
+        while (from < path.size() && path[from] == QLatin1Char('/'))
+            ++from;
+        result += QLatin1Char('/');
+    }
+    // One pass over non-overlapping pairs, as a replace of "//" by "/" would make it, without
+    // the cost of a general search on every path of the play list.
+    for (qsizetype i = from; i < path.size(); ++i) {
+        result += path[i];
+        if (path[i] == QLatin1Char('/') && i + 1 < path.size() && path[i + 1] == QLatin1Char('/'))
+            ++i;
+    }
+    return result;
 }

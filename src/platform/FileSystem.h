@@ -18,9 +18,12 @@ constexpr quint32 ReparsePoint = 1024;
 // The longest path the platform accepts, in bytes of UTF-8, without the terminating NUL.
 constexpr qsizetype kMaxPathBytes = 4095;
 
-// The word for an entry called `name` whose target has the st_mode `targetMode` (0 when the
-// target cannot be read) and that is itself a symbolic link or not.
-quint32 AttributeWord(QStringView name, unsigned targetMode, bool isLink);
+// A name beginning with "." (other than "." and "..").
+bool IsHiddenName(QByteArrayView name);
+
+// The word for an entry whose target has the st_mode `targetMode` (0 when the target cannot be
+// read) and that is itself a symbolic link or not.
+quint32 AttributeWord(bool hiddenName, unsigned targetMode, bool isLink);
 
 // nullopt when the path cannot be queried.
 std::optional<quint32> FileAttributes(const QString& path);

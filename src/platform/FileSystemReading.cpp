@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,6 +54,8 @@ std::optional<DirectoryReading> ReadDirectory(const QString& path) {
     reading.device = own.st_dev;
     reading.inode = own.st_ino;
 
+    QByteArray rawNames; // entries hold byte offsets into it until the names are decoded
+    rawNames.reserve(2048);
     for (;;) {
         errno = 0; // readdir tells its end from a failure only by errno
         const dirent* entry = ::readdir(stream);
@@ -63,11 +66,29 @@ std::optional<DirectoryReading> ReadDirectory(const QString& path) {
             continue;
         bool isLink = false;
         const unsigned mode = targetMode(folder, *entry, isLink);
-        QString name = QString::fromUtf8(raw);
-        const quint32 word = AttributeWord(name, mode, isLink);
-        reading.entries.append({std::move(name), word});
+        reading.entries.append(
+            {rawNames.size(), raw.size(), AttributeWord(IsHiddenName(raw), mode, isLink)});
+        rawNames.append(raw);
     }
     if (errno != 0)
         return std::nullopt;
+
+    reading.names = QString::fromUtf8(rawNames);
+    if (reading.names.size() == rawNames.size())
+        return reading; // all ASCII: the byte offsets are the offsets in the text
+    // Otherwise each name is decoded on its own to find where it lies. UTF-16 never takes more
+    // units than UTF-8 takes bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    reading.names.resize(rawNames.size());
+    QChar* const first = reading.names.data();
+    QChar* end = first;
+    for (DirectoryEntry& entry : reading.entries) {
+        QChar* const name = end;
+        end = decoder.appendToBuffer(
+            end, QByteArrayView(rawNames).sliced(entry.nameStart, entry.nameLength));
+        entry.nameStart = name - first;
+        entry.nameLength = end - name;
+    }
+    reading.names.truncate(end - first);
     return reading;
 }

@@ -4,17 +4,25 @@
 #include <QString>
 #include <optional>
 
-// One entry of a directory: its name and attribute word (see FileSystem.h).
+// One entry of a directory: where its name lies in the reading's names, and its attribute word
+// (see FileSystem.h).
 struct DirectoryEntry {
-    QString name;
+    qsizetype nameStart = 0;
+    qsizetype nameLength = 0;
     quint32 attributes = 0;
 };
 
-// Everything one reading of a directory returns, in the order the platform listed it.
+// Everything one reading of a directory returns, in the order the platform listed it. The names
+// are kept back to back in one text, so a reading costs a few allocations, not one per entry.
 struct DirectoryReading {
     quint64 device = 0;
     quint64 inode = 0;
+    QString names;
     QList<DirectoryEntry> entries;
+
+    QStringView name(const DirectoryEntry& entry) const {
+        return QStringView(names).sliced(entry.nameStart, entry.nameLength);
+    }
 };
 
 // Reads a directory once. "." and "..", and names that are not valid UTF-8 (no path the program

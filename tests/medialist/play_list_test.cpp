@@ -25,7 +25,7 @@ private slots:
         TempTree tree;
         tree.files({"V/clip10.mp4", "V/clip2.mp4", "V/z.avi", "V/x.MKV", "V/notes.txt", "V/a.mpeg",
                     "V/a.mpg", "V/m.mov", "V/o.ogg", "V/w.wmv", "V/f.flv", "V/s2/j.avi",
-                    "V/s2/i.avi", "V/s10/k.mp4", "V/s2/deep/d.mkv"});
+                    "V/s2/i.avi", "V/s10/k.mp4", "V/s10/Über.mkv", "V/s2/deep/d.mkv"});
         const QString v = tree.path("V");
         MediaListFixture fx;
         fx.ListView1->addItems({"/files/one.mp4", "not media at all", "/files/one.mp4"});
@@ -36,8 +36,8 @@ private slots:
                  (QStringList{"/files/one.mp4", "not media at all", "/files/one.mp4", v + "/x.MKV",
                               v + "/o.ogg", v + "/w.wmv", v + "/f.flv", v + "/z.avi", v + "/a.mpg",
                               v + "/a.mpeg", v + "/m.mov", v + "/clip2.mp4", v + "/s2/i.avi",
-                              v + "/s10/k.mp4", v + "/s2/deep/d.mkv", v + "/s2/i.avi",
-                              v + "/s2/deep/d.mkv"}));
+                              v + "/s10/Über.mkv", v + "/s10/k.mp4", v + "/s2/deep/d.mkv",
+                              v + "/s2/i.avi", v + "/s2/deep/d.mkv"}));
         QVERIFY(fx.dialogs.boxes.isEmpty());
         QCOMPARE(fx.pointer->value(), int(WindowPointer::Default));
     }
