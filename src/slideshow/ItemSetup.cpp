@@ -63,26 +63,35 @@ void StretchAndSound(ErrorReport& report, int line, const Form1& form, MediaPlay
 
 } // namespace
 
-void SizeableSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
+bool SizeableSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                    std::int32_t position) {
     MediaPlayer& player = *window.WindowsMediaPlayer1;
+    bool given = false;
     window.setBlackBackground();
     report.step(line, [&] {
         window.setWindowTitle(QStringLiteral("Now playing ") + PlayListItem(form, position));
     });
     report.step(line + 2, [&] { Slideshow().sCurrentFile = PlayListItem(form, position); });
-    report.step(line + 4, [&] { player.setURL(PlayListItem(form, position)); });
+    report.step(line + 4, [&] {
+        player.setURL(PlayListItem(form, position));
+        given = true;
+    });
     StretchAndSound(report, line + 6, form, player);
     report.step(line + 10,
                 [&] { player.resize(twips::toPixels(window.twipsWidth() - 90), player.height()); });
+    return given;
 }
 
-void FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
+bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                      std::int32_t position) {
     MediaPlayer& player = *window.WindowsMediaPlayer1;
+    bool given = false;
     window.setBlackBackground();
     window.setWindowState(Qt::WindowMaximized);
-    report.step(line, [&] { player.setURL(PlayListItem(form, position)); });
+    report.step(line, [&] {
+        player.setURL(PlayListItem(form, position));
+        given = true;
+    });
     report.step(line + 2, [&] { Slideshow().sCurrentFile = PlayListItem(form, position); });
     StretchAndSound(report, line + 4, form, player);
     report.step(line + 8, [&] { player.setUiMode(QStringLiteral("none")); });
@@ -90,6 +99,7 @@ void FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWin
         player.resize(twips::toPixels(window.twipsWidth()),
                       twips::toPixels(window.twipsHeight() - 200));
     });
+    return given;
 }
 
 void LimitItem(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,

@@ -19,15 +19,15 @@ struct StopTargets {
 };
 
 // Black; caption "Now playing " and the path; sCurrentFile; URL; picture filling the player,
-// drawn windowless; mute or full volume; player width = window width - 90 twips.
-// Labels line to line + 10.
-void SizeableSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
+// drawn windowless; mute or full volume; player width = window width - 90 twips. True when
+// the player was given the item. Labels line to line + 10.
+bool SizeableSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                    std::int32_t position);
 
 // Black and maximised; URL; sCurrentFile; picture filling the player, drawn windowless; mute
 // or full volume; no transport bar; player height = window height - 200 twips, width = window
-// width. Labels line to line + 10.
-void FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
+// width. True when the player was given the item. Labels line to line + 10.
+bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                      std::int32_t position);
 
 // The stop position, then (with the random start option) the random start once the player

@@ -31,7 +31,6 @@ void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& or
     std::int32_t position = 0;
     std::int32_t played = 0;
     Slideshow().bStopSlideshow = false;
-    m_showRunning = true;
     while (!Slideshow().bStopSlideshow && (looping || played < m_form.ListView2->count())) {
         const bool fullscreen = m_form.Option1->isChecked();
         const bool single = fullscreen || m_form.Option2->isChecked();
@@ -39,17 +38,23 @@ void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& or
         if (looping && (m_form.ListView2->count() == 0 || !single))
             break;
         report.step(146, [&] { order.pick(m_form, !looping, position); });
-        if (single && !PlayInSingleWindow(report, fullscreen, position))
-            break;
+        if (single) {
+            const ItemOutcome outcome = PlayInSingleWindow(report, fullscreen, position);
+            // A looping show that cannot give its window an item would report that without end.
+            if (outcome == ItemOutcome::WindowClosed ||
+                (looping && outcome == ItemOutcome::NotGiven))
+                break;
+        }
         ++played;
     }
     Unload(report, 224, m_form2);
     Unload(report, 226, m_form4);
-    m_showRunning = false;
+    m_showWindow = nullptr;
 }
 
-bool SlideshowController::PlayInSingleWindow(ErrorReport& report, bool fullscreen,
-                                             std::int32_t position) {
+SlideshowController::ItemOutcome SlideshowController::PlayInSingleWindow(ErrorReport& report,
+                                                                         bool fullscreen,
+                                                                         std::int32_t position) {
     PlayerWindow* window = nullptr;
     if (fullscreen) {
         if (!m_form2 || !m_form2->isLoaded()) {
@@ -68,18 +73,18 @@ bool SlideshowController::PlayInSingleWindow(ErrorReport& report, bool fullscree
     m_showWindow = window;
     window->showInFront();
     const int line = fullscreen ? 148 : 186;
-    if (fullscreen)
-        FullscreenSetup(report, line, m_form, *window, position);
-    else
-        SizeableSetup(report, line, m_form, *window, position);
+    const bool given = fullscreen ? FullscreenSetup(report, line, m_form, *window, position)
+                                  : SizeableSetup(report, line, m_form, *window, position);
     LimitItem(report, line + 12, m_form, *window, StopTargets{},
               fullscreen ? m_form.Timer2 : m_form.Timer4);
-    if (!alive)
-        return false;
-    report.step(line + 36, [&] {
-        WaitForPlayer(*window, fullscreen ? FullscreenItemOver : SizeableItemOver);
-    });
-    return alive && alive->isLoaded();
+    if (alive && given) {
+        report.step(line + 36, [&] {
+            WaitForPlayer(*window, fullscreen ? FullscreenItemOver : SizeableItemOver);
+        });
+    }
+    if (!alive || !alive->isLoaded())
+        return ItemOutcome::WindowClosed;
+    return given ? ItemOutcome::Played : ItemOutcome::NotGiven;
 }
 
 void SlideshowController::Unload(ErrorReport& report, int line, PlayerWindow* window) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -43,9 +44,9 @@ void SlideshowController::track(PlayerWindow* window) {
 }
 
 void SlideshowController::PushButton2_Click() {
-    // A click served while a single-window show waits for its item must not start a second
-    // show inside the first.
-    if (m_showRunning) {
+    // A click served while a show waits for its player must not start a second show inside
+    // the first.
+    if (m_running) {
         if (m_showWindow)
             m_showWindow->showInFront();
         return;
@@ -72,6 +73,7 @@ void SlideshowController::PushButton2_Click() {
                            MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
         return;
     }
+    const QScopedValueRollback<bool> running(m_running, true);
     PlayOrder order;
     if (m_form.Option3->isChecked())
         StartSeveralWindows(report, order);

@@ -30,16 +30,18 @@ public:
 private:
     void StartSeveralWindows(ErrorReport& report, PlayOrder& order);
     void RunSingleWindowShow(ErrorReport& report, PlayOrder& order);
-    // Plays one item in the fullscreen or the sizeable window and waits for its end; false
-    // when the window was closed meanwhile.
-    bool PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
+
+    enum class ItemOutcome { Played, NotGiven, WindowClosed };
+    // Plays one item in the fullscreen or the sizeable window and waits for its end. Without an
+    // item the player could be given there is nothing to wait for.
+    ItemOutcome PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
     void Unload(ErrorReport& report, int line, PlayerWindow* window);
     void track(PlayerWindow* window);
 
     Form1& m_form;
     QPointer<Form2> m_form2;
     QPointer<Form4> m_form4;
-    QPointer<PlayerWindow> m_showWindow; // the window of the running single-window show
-    bool m_showRunning = false;
+    QPointer<PlayerWindow> m_showWindow;     // the window of the running single-window show
+    bool m_running = false;                  // Start Slideshow has not returned yet
     QList<QPointer<PlayerWindow>> m_windows; // every window made, closed with the main window
 };

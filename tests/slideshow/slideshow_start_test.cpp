@@ -48,6 +48,8 @@ private slots:
     void brokenFileIsPassedOver_data();
     void brokenFileIsPassedOver();
     void closingTheFullscreenWindowEndsTheShow();
+    void itemThatCannotBeGivenIsNotWaitedFor_data();
+    void itemThatCannotBeGivenIsNotWaitedFor();
     void closingTheMainWindowDuringAShow_data();
     void closingTheMainWindowDuringAShow();
 
@@ -334,6 +336,34 @@ void SlideshowStartTest::closingTheFullscreenWindowEndsTheShow() {
     show.start();
     QCOMPARE(show.opened, kThree.mid(0, 1));
     QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+}
+
+void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("looping");
+    QTest::addColumn<QList<int>>("lines");
+    // With neither order option chosen no position is picked, and reading the play list fails.
+    QTest::newRow("fullscreen, once") << 1 << false << QList<int>{148, 150, 148, 150};
+    QTest::newRow("fullscreen, looping") << 1 << true << QList<int>{148, 150};
+    QTest::newRow("sizeable, once") << 2 << false << QList<int>{186, 188, 190, 186, 188, 190};
+    QTest::newRow("sizeable, looping") << 2 << true << QList<int>{186, 188, 190};
+}
+
+void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor() {
+    QFETCH(int, mode);
+    QFETCH(bool, looping);
+    QFETCH(QList<int>, lines);
+    ShowFixture show(kThree.mid(0, 2));
+    ShowFixture::choose(modeOption(*show.form, mode));
+    SetOptionValue(show.form->Option5, false);
+    ShowFixture::tick(show.form->Check3, looping);
+    show.start();
+    QStringList expected;
+    for (int line : lines)
+        expected << ErrorReport::message("Index out of bounds", "Form1.PushButton2_Click", line);
+    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    QVERIFY(show.opened.isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
