@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,16 +35,11 @@ unsigned targetMode(int folder, const dirent& entry, bool& isLink) {
 } // namespace
 
 std::optional<DirectoryReading> ReadDirectory(const QString& path) {
-    const int folder =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    DIR* stream = ::opendir(QFile::encodeName(path).constData());
+    if (!stream)
         return std::nullopt;
-    DIR* stream = ::fdopendir(folder);
-    if (!stream) {
-        ::close(folder);
-        return std::nullopt;
-    }
     const auto closeStream = qScopeGuard([stream] { ::closedir(stream); });
+    const int folder = ::dirfd(stream);
 
     DirectoryReading reading;
     struct stat own {};
