@@ -14,7 +14,9 @@
 // A real folder tree in a temporary folder; paths are given relative to its root.
 class TempTree {
 public:
-    TempTree() = default;
+    // Folders and files that others may read, whatever the caller's mask, so that a test can
+    // read the tree as an unprivileged user.
+    TempTree() { ::umask(022); }
     // Names that are not valid UTF-8 cannot be removed through QDir.
     ~TempTree() {
         for (const QByteArray& path : std::as_const(m_raw))
