@@ -130,7 +130,7 @@ bool MediaListController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MediaListController::removeSelected(ListView& list) {
-    logFailures("ListView_DblClick", [&] {
+    logFailures("ListView_DblClick or ListView_KeyDown", [&] {
         if (m_widgets.pointer->isBusy() || list.count() < 1)
             return;
         const int selected = list.selectedPosition();

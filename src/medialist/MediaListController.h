@@ -11,7 +11,7 @@ class QWidget;
 class WindowPointer;
 struct AppServices;
 
-// The main window's parts that the list commands work on.
+// The main window's widgets that the list commands work on.
 struct MediaListWidgets {
     QWidget* window;
     WindowPointer* pointer;
