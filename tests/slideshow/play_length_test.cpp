@@ -91,6 +91,8 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
         tick(show, mode, player);
         seen.stopped = player.playState() == PlayStateStopped;
         seen.timerOff = !timer.isActive();
+        if (!seen.stopped)
+            player.closeMedia(); // so that a timer that failed to cut cannot hold the show
     };
     show.start();
     QTRY_VERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());

@@ -103,6 +103,8 @@ void SlideshowStartTest::roadOfOneShow() {
         item.stoppedAtTheStop = player.playState() == PlayStateStopped;
         item.timerOffAfter = !form.Timer2.isActive();
         items << item;
+        if (!item.stoppedAtTheStop)
+            player.closeMedia(); // so that a timer that failed to cut cannot hold the show
     };
     show.start();
 
