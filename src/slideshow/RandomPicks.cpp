@@ -17,11 +17,11 @@ std::uint64_t RandomSource::ClockTicks() {
 
 void RandomSource::reseed() {
     // Two outputs carry the current state into the new seed, next to the clock.
-    const std::uint64_t parts[] = {m_engine(), m_engine(), m_clock()};
+    const std::uint64_t mixed[] = {m_engine(), m_engine(), m_clock()};
     std::seed_seq seeds{
-        static_cast<std::uint32_t>(parts[0]), static_cast<std::uint32_t>(parts[0] >> 32),
-        static_cast<std::uint32_t>(parts[1]), static_cast<std::uint32_t>(parts[1] >> 32),
-        static_cast<std::uint32_t>(parts[2]), static_cast<std::uint32_t>(parts[2] >> 32)};
+        static_cast<std::uint32_t>(mixed[0]), static_cast<std::uint32_t>(mixed[0] >> 32),
+        static_cast<std::uint32_t>(mixed[1]), static_cast<std::uint32_t>(mixed[1] >> 32),
+        static_cast<std::uint32_t>(mixed[2]), static_cast<std::uint32_t>(mixed[2] >> 32)};
     m_engine.seed(seeds);
 }
 

@@ -20,7 +20,7 @@
 // A main window whose player windows get scripted players (or those `makePlayer` makes), over
 // a play list set directly. Start Slideshow does not return while a single-window show runs, so the
 // test acts through `onPlay`: it runs each time an item starts playing, once the show has done its
-// own part of that moment, and stands in for the user and the clock.
+// own work at that moment, and stands in for the user and the clock.
 struct ShowFixture {
     Form1Fixture fx;
     Form1* form = nullptr;

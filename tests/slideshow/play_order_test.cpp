@@ -76,7 +76,7 @@ void PlayOrderTest::startPointLiesFromOneToDurationPlusOne() {
         lowest = std::min(lowest, start);
         highest = std::max(highest, start);
     }
-    // The draws spread over the whole range, not a part of it.
+    // The draws spread over the whole range, not only some of it.
     QVERIFY(lowest < 1 + duration * 0.05 + 1e-9);
     QVERIFY(highest >= 1 + duration * 0.95);
 }
