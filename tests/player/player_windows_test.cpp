@@ -75,9 +75,7 @@ void PlayerWindowsTest::fitOnResize() {
     QFETCH(bool, minimised);
     QFETCH(int, heightMargin);
     ShowFixture show({});
-    ShowFixture::choose(mode == 1   ? show.form->Option1
-                        : mode == 2 ? show.form->Option2
-                                    : show.form->Option3);
+    show.chooseMode(mode);
     std::unique_ptr<PlayerWindow> window;
     if (fullscreen)
         window = std::make_unique<Form2>(*show.form);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QtTest>
 #include <functional>
 
 // A main window whose player windows get scripted players (or those `makePlayer` makes), over
@@ -79,6 +80,19 @@ struct ShowFixture {
     }
 
     static void choose(QRadioButton* option) { SetOptionValue(option, true); }
+
+    // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
+    void chooseMode(int mode) {
+        choose(mode == 1 ? form->Option1 : mode == 2 ? form->Option2 : form->Option3);
+    }
+    static QString windowName(int mode) { return mode == 1 ? "Form2" : "Form4"; }
+    // A "mode" column with a row for each of the first `modes` play modes.
+    static void addModeRows(int modes) {
+        QTest::addColumn<int>("mode");
+        const char* names[] = {"fullscreen", "sizeable", "several windows"};
+        for (int mode = 1; mode <= modes; ++mode)
+            QTest::newRow(names[mode - 1]) << mode;
+    }
     static void tick(QCheckBox* box, bool ticked) { SetCheckValue(box, ticked ? 1 : 0); }
 
     void start() { form->PushButton2->click(); }

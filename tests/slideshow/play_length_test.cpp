@@ -7,14 +7,6 @@
 
 namespace {
 
-QRadioButton* modeOption(Form1& form, int mode) {
-    return mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3;
-}
-
-QString windowName(int mode) {
-    return mode == 1 ? "Form2" : "Form4";
-}
-
 // The timer that watches the item of `player` in this mode, and one tick of it.
 QTimer& watchingTimer(ShowFixture& show, int mode, ScriptedPlayer& player) {
     if (mode == 3)
@@ -36,7 +28,7 @@ std::int32_t windowDuration(ScriptedPlayer& player) {
 }
 
 void setMode(ShowFixture& show, int mode) {
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     show.form->Text3->setText("1");
 }
 
@@ -45,22 +37,16 @@ void setMode(ShowFixture& show, int mode) {
 class PlayLengthTest : public QObject {
     Q_OBJECT
 private slots:
-    void stopPositionAddsTheRandomStart_data() { addModes(); }
+    void stopPositionAddsTheRandomStart_data() { ShowFixture::addModeRows(3); }
     void stopPositionAddsTheRandomStart();
-    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime_data() { addModes(); }
+    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime_data() {
+        ShowFixture::addModeRows(3);
+    }
     void timedPictureSwitchesOnItsTimerAndLastsThePictureTime();
     void timerWithoutItsWindowSwitchesOff_data();
     void timerWithoutItsWindowSwitchesOff();
     void unreadablePlayLengthIsReportedAtEachAssignment_data();
     void unreadablePlayLengthIsReportedAtEachAssignment();
-
-private:
-    static void addModes() {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("fullscreen") << 1;
-        QTest::newRow("sizeable") << 2;
-        QTest::newRow("several windows") << 3;
-    }
 };
 
 void PlayLengthTest::stopPositionAddsTheRandomStart() {
@@ -95,7 +81,7 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
             player.closeMedia(); // so that a timer that failed to cut cannot hold the show
     };
     show.start();
-    QTRY_VERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QTRY_VERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     QVERIFY2(seen.start >= 1 && seen.start <= 1e9 + 1 && seen.start == std::floor(seen.start),
              qPrintable(QString::number(seen.start)));
@@ -137,7 +123,7 @@ void PlayLengthTest::timedPictureSwitchesOnItsTimerAndLastsThePictureTime() {
         seen.lasts = before && player.playState() != PlayStatePlaying;
     };
     show.start();
-    QTRY_VERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QTRY_VERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     QCOMPARE(seen.shared, 3);
     QCOMPARE(seen.window, 3);
@@ -148,9 +134,7 @@ void PlayLengthTest::timedPictureSwitchesOnItsTimerAndLastsThePictureTime() {
 }
 
 void PlayLengthTest::timerWithoutItsWindowSwitchesOff_data() {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("fullscreen") << 1;
-    QTest::newRow("sizeable") << 2;
+    ShowFixture::addModeRows(2);
 }
 
 void PlayLengthTest::timerWithoutItsWindowSwitchesOff() {
@@ -169,7 +153,7 @@ void PlayLengthTest::timerWithoutItsWindowSwitchesOff() {
     else
         show.controller().Timer4_Timer();
     QVERIFY(!timer.isActive());
-    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {

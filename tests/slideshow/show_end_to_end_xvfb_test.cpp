@@ -31,10 +31,7 @@ void ShowEndToEndTest::initTestCase() {
 }
 
 void ShowEndToEndTest::playsThreeClipsInOrder_data() {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("fullscreen") << 1;
-    QTest::newRow("sizeable") << 2;
-    QTest::newRow("several windows") << 3;
+    ShowFixture::addModeRows(3);
 }
 
 void ShowEndToEndTest::playsThreeClipsInOrder() {
@@ -53,13 +50,13 @@ void ShowEndToEndTest::playsThreeClipsInOrder() {
         return player;
     });
     Form1& form = *show.form;
-    ShowFixture::choose(mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3);
+    show.chooseMode(mode);
     ShowFixture::choose(form.Option5);
     ShowFixture::tick(form.Check3, false);
     ShowFixture::tick(form.Check2, true);
     form.Text3->setText("3");
     form.PushButton2->click();
-    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(mode == 1 ? "Form2" : "Form4").isEmpty(),
+    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty(),
                              20000);
 
     if (mode == 3)

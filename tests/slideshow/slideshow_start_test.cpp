@@ -12,14 +12,6 @@ namespace {
 
 const QStringList kThree = {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"};
 
-QRadioButton* modeOption(Form1& form, int mode) {
-    return mode == 1 ? form.Option1 : mode == 2 ? form.Option2 : form.Option3;
-}
-
-QString windowName(int mode) {
-    return mode == 1 ? "Form2" : "Form4";
-}
-
 // What the player was asked since it was given its current item.
 QStringList callsForItem(const ScriptedPlayer& player) {
     return player.calls.mid(player.calls.lastIndexOf(QRegularExpression("URL=.*")));
@@ -52,16 +44,7 @@ private slots:
     void itemThatCannotBeGivenIsNotWaitedFor();
     void closingTheMainWindowDuringAShow_data();
     void closingTheMainWindowDuringAShow();
-
-private:
-    void addSingleModes();
 };
-
-void SlideshowStartTest::addSingleModes() {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("fullscreen") << 1;
-    QTest::newRow("sizeable") << 2;
-}
 
 void SlideshowStartTest::roadOfOneShow() {
     // Fullscreen, random order, play once, each item cut after 10 of its 30 seconds.
@@ -150,7 +133,7 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
     QFETCH(bool, looping);
     const QStringList five = {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4"};
     ShowFixture show(five);
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     ShowFixture::choose(random ? show.form->Option4 : show.form->Option5);
     ShowFixture::tick(show.form->Check3, looping);
     Slideshow().lCurrentItem = 42;
@@ -183,17 +166,17 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
             std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 42; }));
     else
         QCOMPARE(currentItems.last(), looping ? 2 : 5);
-    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared_data() {
-    addSingleModes();
+    ShowFixture::addModeRows(2);
 }
 
 void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
     QFETCH(int, mode);
     ShowFixture show(kThree);
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     ShowFixture::tick(show.form->Check3, true);
     // A stop requested while the second item plays ends the show with that item.
     show.onPlay = [&](ScriptedPlayer& player) {
@@ -204,7 +187,7 @@ void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
     };
     show.start();
     QCOMPARE(show.opened, kThree.mid(0, 2));
-    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     // The next show plays from its own first item, its stop request cleared.
     show.opened.clear();
@@ -247,7 +230,7 @@ void SlideshowStartTest::checksBeforeAShow() {
     QFETCH(QStringList, boxes);
     QFETCH(int, opened);
     ShowFixture show(kThree.mid(0, items));
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     show.form->Text3->setText(windows);
     show.start();
     QCOMPARE(show.fx.dialogs.boxTexts(), boxes);
@@ -296,7 +279,7 @@ void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay() {
     QFETCH(int, mode);
     QFETCH(bool, emptyTheList);
     ShowFixture show(kThree);
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     ShowFixture::tick(show.form->Check3, true);
     show.onPlay = [&](ScriptedPlayer& player) {
         if (emptyTheList)
@@ -308,18 +291,18 @@ void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay() {
     show.start();
     QCOMPARE(show.opened, kThree.mid(0, 1));
     QVERIFY(show.fx.dialogs.boxes.isEmpty());
-    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::brokenFileIsPassedOver_data() {
-    addSingleModes();
+    ShowFixture::addModeRows(2);
 }
 
 void SlideshowStartTest::brokenFileIsPassedOver() {
     QFETCH(int, mode);
     const QStringList list = {"/m/a.mp4", "/m/broken.mp4", "/m/c.mp4"};
     ShowFixture show(list);
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     ShowFixture::tick(show.form->Check1, true); // the wait for playing ends on the failure too
     show.script = [](ScriptedPlayer& player) {
         player.failing << "/m/broken.mp4";
@@ -356,7 +339,7 @@ void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor() {
     QFETCH(bool, looping);
     QFETCH(QList<int>, lines);
     ShowFixture show(kThree.mid(0, 2));
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     SetOptionValue(show.form->Option5, false);
     ShowFixture::tick(show.form->Check3, looping);
     show.start();
@@ -365,21 +348,18 @@ void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor() {
         expected << ErrorReport::message("Index out of bounds", "Form1.PushButton2_Click", line);
     QCOMPARE(show.fx.dialogs.boxTexts(), expected);
     QVERIFY(show.opened.isEmpty());
-    QVERIFY(ShowFixture::loadedWindows(windowName(mode)).isEmpty());
+    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("fullscreen") << 1;
-    QTest::newRow("sizeable") << 2;
-    QTest::newRow("several windows") << 3;
+    ShowFixture::addModeRows(3);
 }
 
 void SlideshowStartTest::closingTheMainWindowDuringAShow() {
     QFETCH(int, mode);
     ShowFixture show(kThree);
     show.form->ListView1->addItems({"/m/x.mp4", "/m/y.mp4"});
-    ShowFixture::choose(modeOption(*show.form, mode));
+    show.chooseMode(mode);
     ShowFixture::tick(show.form->Check3, true);
     show.form->Text3->setText("2");
     bool closed = false;
