@@ -22,6 +22,10 @@ MpvVideoWidget::~MpvVideoWidget() {
     makeCurrent();
     freeRenderContext();
     doneCurrent();
+    // QOpenGLWidget destroys the context after this body, when this is no MpvVideoWidget any
+    // more.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
 }
 
 void MpvVideoWidget::initializeGL() {
