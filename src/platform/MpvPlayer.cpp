@@ -19,7 +19,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->setSpacing(0);
     if (output == Output::Display) {
         m_video = new MpvVideoWidget(m_core.handle(), this);
-        connect(m_video, &MpvVideoWidget::renderReady, this, &MpvPlayer::renderReady);
+        connect(m_video, &MpvVideoWidget::renderSetUp, this, &MpvPlayer::renderSetUp);
         layout->addWidget(m_video, 1);
     } else {
         layout->addStretch(1);
@@ -51,7 +51,7 @@ void MpvPlayer::setURL(const QString& path) {
 void MpvPlayer::open() {
     forgetItem();
     m_duration = 0;
-    if (m_video && !m_video->canRender())
+    if (m_video && m_video->awaitsRender())
         m_waitsForGl = true;
     else
         load();
@@ -66,11 +66,11 @@ void MpvPlayer::load() {
         failLater();
 }
 
-void MpvPlayer::renderReady() {
+void MpvPlayer::renderSetUp() {
     if (m_waitsForGl) {
         m_waitsForGl = false;
         load();
-    } else if (m_started && m_videoTrack > 0) {
+    } else if (m_started && m_videoTrack > 0 && !m_video->awaitsRender()) {
         // The core dropped the video when the render context of the old GL context went.
         m_core.setText("vid", QByteArray::number(m_videoTrack).constData());
     }

@@ -63,7 +63,7 @@ private:
 
     void open();
     void load();
-    void renderReady();
+    void renderSetUp();
     void failLater();
     void forgetItem();
     void drainEvents();

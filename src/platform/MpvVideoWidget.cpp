@@ -33,21 +33,20 @@ void MpvVideoWidget::initializeGL() {
     // the old one must go with it.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
             &MpvVideoWidget::freeRenderContext, Qt::DirectConnection);
-    if (!m_core || m_render)
-        return;
     mpv_opengl_init_params gl{&procAddress, nullptr};
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&m_render, m_core, params) < 0) {
+    if (!m_core || mpv_render_context_create(&m_render, m_core, params) < 0) {
         qWarning() << "libmpv could not make a render context";
         m_render = nullptr;
-        return;
+        m_renderFailed = true;
+    } else {
+        mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::onUpdate, this);
     }
-    mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::onUpdate, this);
-    emit renderReady();
+    emit renderSetUp();
 }
 
 void MpvVideoWidget::freeRenderContext() {

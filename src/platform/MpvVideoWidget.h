@@ -12,12 +12,13 @@ public:
     MpvVideoWidget(mpv_handle* core, QWidget* parent);
     ~MpvVideoWidget() override;
 
-    // True once video can be drawn; a file loaded before that would get no video output.
-    bool canRender() const { return m_render != nullptr; }
+    // True until the render context has been made, or has failed: a file loaded meanwhile would
+    // get no video output.
+    bool awaitsRender() const { return !m_render && !m_renderFailed; }
 
 signals:
-    // The render context has just been made: files may now be loaded.
-    void renderReady();
+    // The render context has just been made, or could not be: files may now be loaded.
+    void renderSetUp();
 
 protected:
     void initializeGL() override;
@@ -31,4 +32,5 @@ private:
 
     mpv_handle* m_core;
     mpv_render_context* m_render = nullptr;
+    bool m_renderFailed = false; // then files play without video rather than wait for ever
 };

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPictureSeconds = 0.5;
 const QStringList kVideoTypes = {"mp4", "mkv", "webm", "avi", "ogv"};
-const QStringList kPictureTypes = {"png", "jpg", "gif"};
+const QStringList kPictureTypes = {"png", "jpg", "gif", "bmp", "tif", "ico"};
 
 // Runs one player through a script of steps and records what it reports.
 class PlayerRun {
