@@ -11,7 +11,9 @@
 // player: setURL gives 9 and, on the next event-loop turn, 3 (or 10 for a file scripted to
 // fail); the clock moves the position only while playing; the end of an item gives 8 then 1.
 // Files whose extension names a picture last pictureDuration(); other files last their scripted
-// duration. Nothing touches the disk or needs a display.
+// duration. stop() gives 1 and closeMedia() 10 at once (close also forgets the URL); pause()
+// acts only while playing; play() resumes a paused item or opens a stopped one again. Nothing
+// touches the disk or needs a display.
 class ScriptedPlayer : public MediaPlayer {
     Q_OBJECT
 public:
