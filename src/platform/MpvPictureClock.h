@@ -18,9 +18,7 @@ public:
     void seek(double seconds);
     void setDuration(double seconds);
 
-    bool isActive() const { return m_active; }
     double position() const;
-    double duration() const { return m_duration; }
 
 signals:
     void ended();
