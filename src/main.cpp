@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
 
     Form1 window(services);
     window.Form_Load();
-    CloseOnTerminationSignals(&window);
+    CloseOnTerminationSignals(&window, [&window] { window.CloseForSystem(); });
     window.show();
     return QApplication::exec();
 }

@@ -32,6 +32,9 @@ public:
     // Stores a password still being typed; call before anything reads "Password".
     void CommitPassword();
 
+    // Closes the window for the system (logout, a termination signal): no password is asked.
+    void CloseForSystem();
+
     AppServices& services() { return m_services; }
     WindowPointer& pointer() { return *m_pointer; }
     MediaListController& mediaLists() { return *m_mediaLists; }
@@ -92,6 +95,9 @@ private:
     void connectOptions();
     void watchPointer();
 
+    // While a show runs with the password lock on, the window's controls take no input.
+    void LockDuringShow();
+
     void ApplySkinIfPresent();
     void Form_QueryUnload();
     void Form_Unload();
@@ -118,4 +124,5 @@ private:
     MediaListController* m_mediaLists;
     SlideshowController* m_slideshow;
     bool m_checkingNumber = false;
+    bool m_closingForSystem = false;
 };

@@ -65,6 +65,7 @@ Form1::Form1(AppServices& services, QWidget* parent)
                          PushButton4, PushButton5, PushButton7, PushButton15, PushButton21},
         services, this);
     m_slideshow = new SlideshowController(*this, this);
+    connect(m_slideshow, &SlideshowController::showRunningChanged, this, &Form1::LockDuringShow);
 }
 
 Form1::~Form1() = default;

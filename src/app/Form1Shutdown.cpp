@@ -2,12 +2,35 @@
 #include "app/ListCodec.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
+#include "player/PasswordLock.h"
+#include "player/PlayerWindow.h"
+#include "slideshow/SlideshowController.h"
 #include "slideshow/SlideshowState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
+void Form1::CloseForSystem() {
+    m_closingForSystem = true;
+    close();
+    m_closingForSystem = false;
+}
+
+void Form1::LockDuringShow() {
+    const bool locked = m_slideshow->isShowRunning() && PasswordLockIsOn(m_services.settings);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != ListView2)
+            control->setEnabled(!locked);
+    }
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
+    // A locked show may be ended from the screen only with the password.
+    if (!m_closingForSystem && m_slideshow->isShowRunning() &&
+        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services)) {
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     Form_Unload();
     event->accept();
@@ -30,9 +53,10 @@ void Form1::Form_QueryUnload() {
 void Form1::Form_Unload() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Unload"), this);
     for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* player = qobject_cast<PlayerWindow*>(window);
         const QString name = window->objectName();
-        if (name == QLatin1String("Form2") || name == QLatin1String("Form4"))
-            report.step(106, [window] { window->close(); });
+        if (player && (name == QLatin1String("Form2") || name == QLatin1String("Form4")))
+            report.step(106, [player] { player->unload(); });
     }
     report.step(112, [] { QCoreApplication::quit(); });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-class QWidget;
+#include <functional>
 
-// Logout, kill and Ctrl+C close the window through its close box's path, so nothing is lost.
-void CloseOnTerminationSignals(QWidget* window);
+class QObject;
+
+// Logout, kill and Ctrl+C run `close` on the GUI thread, so that the window closes through its
+// close box's path and nothing is lost. `context` owns the watch.
+void CloseOnTerminationSignals(QObject* context, std::function<void()> close);

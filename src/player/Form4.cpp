@@ -34,11 +34,6 @@ void Form4::Form_Load() {
     report.step(100, [&] { setWindowIcon(QApplication::windowIcon()); });
 }
 
-void Form4::closeEvent(QCloseEvent* event) {
-    Form_QueryUnload();
-    PlayerWindow::closeEvent(event);
-}
-
 void Form4::Form_QueryUnload() {
     ErrorReport report(m_form.services().dialogs, QStringLiteral("Form4.Form_QueryUnload"), this);
     report.step(100, [] { Slideshow().bStopSlideshow = true; });
@@ -81,7 +76,7 @@ void Form4::WindowsMediaPlayer1_PlayStateChange(int newState) {
     if (state != PlayStateMediaEnded && !cut && !failed)
         return;
     if (!IsTicked(m_form.Check3)) {
-        report.step(100, [&] { close(); });
+        report.step(100, [&] { unload(); });
         return;
     }
     PlayNextItem(report);

@@ -26,12 +26,11 @@ public:
     void Timer1_Timer();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void Form_Resize() override;
+    void Form_QueryUnload() override;
 
 private:
     void Form_Load();
-    void Form_QueryUnload();
     void WindowsMediaPlayer1_PlayStateChange(int newState);
     void PlayNextItem(ErrorReport& report);
     void RandomStartAndTimer(ErrorReport& report);

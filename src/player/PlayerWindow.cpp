@@ -1,9 +1,11 @@
 #include "player/PlayerWindow.h"
 
+#include "app/AppServices.h"
 #include "app/Form1.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
+#include "player/PasswordLock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,7 +96,23 @@ void PlayerWindow::fitPlayer(int heightMargin) {
     WindowsMediaPlayer1->resize(width, std::max(0, twips::toPixels(twipsHeight() - heightMargin)));
 }
 
+void PlayerWindow::unload() {
+    m_unloading = true;
+    close();
+    m_unloading = false;
+}
+
+bool PlayerWindow::mayClose() {
+    AppServices& services = m_form.services();
+    return m_unloading || !PasswordLockIsOn(services.settings) || AskPassword(this, services);
+}
+
 void PlayerWindow::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    Form_QueryUnload();
     event->accept();
     m_loaded = false;
 }
@@ -109,7 +127,9 @@ void PlayerWindow::mouseReleaseEvent(QMouseEvent* event) {
         Form_Click();
 }
 
-void PlayerWindow::Form_Click() {}
+void PlayerWindow::Form_Click() {
+    AskPasswordToStop(this, *WindowsMediaPlayer1, m_form.services());
+}
 
 bool IsFormShown(const PlayerWindow* form) {
     return form && form->isLoaded() && form->isVisible();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "player/HideTyping.h"
+
 #include <QWidget>
 
+class ErrorReport;
 class Form1;
 class MediaPlayer;
 class QLabel;
@@ -18,6 +21,10 @@ public:
     MediaPlayer* WindowsMediaPlayer1;
 
     bool isLoaded() const { return m_loaded; }
+
+    // Closes the window as the program's own step (end of a show, the main window closing), which
+    // the password lock does not guard.
+    void unload();
 
     // The window's outer size and place in twips. A size set here reads back exactly as set
     // while the window keeps it, although the pixel grid cannot hold every twip.
@@ -44,15 +51,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // Runs when the window has been allowed to close, before it goes.
+    virtual void Form_QueryUnload() {}
 
     Form1& m_form;
 
 private:
-    // A click on the window or on its picture. The password lock hooks in here; with the lock
-    // off a click does nothing.
+    // A click on the window or on its picture: with the lock on, the right password ends the
+    // show; with the lock off nothing happens.
     void Form_Click();
 
+    // `keyAscii` is the typed character's code, 27 for ESC; set to 0 when the key is consumed.
+    void Form_KeyPress(int& keyAscii);
+    // With the lock on, a close that is not the program's own asks for the password; false
+    // when the window must stay open.
+    bool mayClose();
+    // ESC and V: with the lock on only after the right password.
+    void StopFromKey(ErrorReport& report, int line);
+    // Z and B: the previous or the next item of the play list, in this window.
+    void StepItem(ErrorReport& report, int line, int direction);
+    // The last letter of "hide": the player takes over the strip of the instruction line.
+    void HideInstruction(ErrorReport& report, int line);
+
+    HideTyping m_typing;
     bool m_loaded = true;
+    bool m_unloading = false;
     int m_setWidth;
     int m_setHeight;
 };

@@ -89,5 +89,5 @@ SlideshowController::ItemOutcome SlideshowController::PlayInSingleWindow(ErrorRe
 
 void SlideshowController::Unload(ErrorReport& report, int line, PlayerWindow* window) {
     if (window && window->isLoaded())
-        report.step(line, [&] { window->close(); });
+        report.step(line, [&] { window->unload(); });
 }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +43,25 @@ SlideshowController::~SlideshowController() {
 void SlideshowController::track(PlayerWindow* window) {
     m_windows.removeAll(nullptr);
     m_windows.append(window);
+    // Looked at once the window is wholly gone.
+    connect(window, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &SlideshowController::updateRunning); });
+    updateRunning();
+}
+
+bool SlideshowController::isShowRunning() const {
+    return m_running || std::any_of(m_windows.begin(), m_windows.end(),
+                                    [](const QPointer<PlayerWindow>& window) {
+                                        return window && window->isLoaded();
+                                    });
+}
+
+void SlideshowController::updateRunning() {
+    const bool running = isShowRunning();
+    if (running == m_reportedRunning)
+        return;
+    m_reportedRunning = running;
+    emit showRunningChanged(running);
 }
 
 void SlideshowController::PushButton2_Click() {
@@ -73,12 +94,16 @@ void SlideshowController::PushButton2_Click() {
                            MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
         return;
     }
-    const QScopedValueRollback<bool> running(m_running, true);
     PlayOrder order;
-    if (m_form.Option3->isChecked())
-        StartSeveralWindows(report, order);
-    else
-        RunSingleWindowShow(report, order);
+    {
+        const QScopedValueRollback<bool> running(m_running, true);
+        updateRunning();
+        if (m_form.Option3->isChecked())
+            StartSeveralWindows(report, order);
+        else
+            RunSingleWindowShow(report, order);
+    }
+    updateRunning();
 }
 
 void SlideshowController::Timer2_Timer() {

@@ -27,6 +27,12 @@ public:
     void Timer2_Timer();
     void Timer4_Timer();
 
+    // True while Start Slideshow runs or a window it made is still open.
+    bool isShowRunning() const;
+
+signals:
+    void showRunningChanged(bool running);
+
 private:
     void StartSeveralWindows(ErrorReport& report, PlayOrder& order);
     void RunSingleWindowShow(ErrorReport& report, PlayOrder& order);
@@ -37,11 +43,13 @@ private:
     ItemOutcome PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
     void Unload(ErrorReport& report, int line, PlayerWindow* window);
     void track(PlayerWindow* window);
+    void updateRunning();
 
     Form1& m_form;
     QPointer<Form2> m_form2;
     QPointer<Form4> m_form4;
-    QPointer<PlayerWindow> m_showWindow;     // the window of the running single-window show
-    bool m_running = false;                  // Start Slideshow has not returned yet
+    QPointer<PlayerWindow> m_showWindow; // the window of the running single-window show
+    bool m_running = false;
+    bool m_reportedRunning = false;          // Start Slideshow has not returned yet
     QList<QPointer<PlayerWindow>> m_windows; // every window made, closed with the main window
 };

@@ -1,5 +1,8 @@
 #include "Form1Fixture.h"
+#include "ScriptedPlayer.h"
 #include "platform/ListView.h"
+#include "player/Form2.h"
+#include "player/Form4.h"
 #include "slideshow/SlideshowState.h"
 
 #include <QCloseEvent>
@@ -8,24 +11,24 @@
 
 namespace {
 
-// Stands in for a player window: records what the store and the stop request held when the
-// main window closed it.
-class PlayerWindowProbe : public QWidget {
+// Records what the store and the stop request held when the main window closed a window.
+class CloseProbe : public QObject {
 public:
-    PlayerWindowProbe(const QString& name, SettingsStore& settings) : m_settings(settings) {
-        setObjectName(name);
-        setAttribute(Qt::WA_DontShowOnScreen);
+    CloseProbe(QWidget* window, SettingsStore& settings) : m_settings(settings) {
+        window->installEventFilter(this);
     }
     bool closed = false;
     bool stopRequestedFirst = false;
     QString videosAtClose;
 
 protected:
-    void closeEvent(QCloseEvent* event) override {
-        closed = true;
-        stopRequestedFirst = Slideshow().bStopSlideshow;
-        videosAtClose = m_settings.getSetting(QStringLiteral("Videos"), QString());
-        event->accept();
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            closed = true;
+            stopRequestedFirst = Slideshow().bStopSlideshow;
+            videosAtClose = m_settings.getSetting(QStringLiteral("Videos"), QString());
+        }
+        return false;
     }
 
 private:
@@ -39,28 +42,38 @@ class ShutdownTest : public QObject {
 private slots:
     void closingSavesBothListsThenStopsAndClosesEveryPlayerWindow() {
         Form1Fixture fx;
+        fx.createPlayer = [](QWidget* parent) { return new ScriptedPlayer(parent); };
         Form1& form = fx.load();
         form.ListView1->addItems({"/v/b.mp4", "/v/a.mp4", "/v/with;semicolon.mp4"});
         form.ListView5->addItems({"/f/one/", " /f/two/"});
         Slideshow().bStopSlideshow = false;
-        PlayerWindowProbe fullscreen(QStringLiteral("Form2"), fx.settings());
-        PlayerWindowProbe sizeable(QStringLiteral("Form4"), fx.settings());
-        PlayerWindowProbe other(QStringLiteral("Form3"), fx.settings());
-        for (QWidget* window : {&fullscreen, &sizeable, &other})
+        // The password lock does not keep the program from closing its own windows.
+        fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
+        QPointer<Form2> fullscreenWindow = new Form2(form);
+        QPointer<Form4> sizeableWindow = new Form4(form, Form4::Driver::Itself);
+        QWidget other;
+        other.setObjectName(QStringLiteral("Form3"));
+        CloseProbe fullscreen(fullscreenWindow, fx.settings());
+        CloseProbe sizeable(sizeableWindow, fx.settings());
+        CloseProbe otherProbe(&other, fx.settings());
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{fullscreenWindow, sizeableWindow, &other})
             window->show();
 
         form.show();
         QVERIFY(form.close());
+        QVERIFY(fx.dialogs.modals.isEmpty());
 
         QCOMPARE(fx.stored("Videos"), QStringLiteral("/v/b.mp4;/v/a.mp4;/v/with%3Bsemicolon.mp4"));
         QCOMPARE(fx.stored("Listview5"), QStringLiteral("/f/one/; /f/two/"));
         QVERIFY(Slideshow().bStopSlideshow);
-        for (PlayerWindowProbe* player : {&fullscreen, &sizeable}) {
+        for (CloseProbe* player : {&fullscreen, &sizeable}) {
             QVERIFY(player->closed);
             QVERIFY(player->stopRequestedFirst);
             QCOMPARE(player->videosAtClose, fx.stored("Videos"));
         }
-        QVERIFY(!other.closed);
+        QVERIFY(!otherProbe.closed);
+        QTRY_VERIFY(!fullscreenWindow && !sizeableWindow);
     }
 
     void emptyListsAreStoredEmpty() {

@@ -1,6 +1,6 @@
 // The player windows themselves: load, layout in twips, fit on resize, closing, and the tick of
 // a play-length timer.
-#include "../slideshow/ShowFixture.h"
+#include "ShowFixture.h"
 #include "platform/Twips.h"
 #include "player/Form2.h"
 #include "player/Form4.h"

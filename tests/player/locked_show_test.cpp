@@ -1,0 +1,112 @@
+#include "ShowFixture.h"
+#include "platform/PasswordHash.h"
+#include "player/Form3.h"
+
+#include <QGroupBox>
+#include <QtTest>
+
+namespace {
+
+void lock(ShowFixture& show, const QString& password) {
+    show.fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
+    show.fx.settings().saveSetting(QStringLiteral("Password"), password::hash(password));
+}
+
+void answerPassword(ShowFixture& show, const QString& entry) {
+    show.fx.dialogs.whileModal = [entry](QDialog& dialog) {
+        auto& form = static_cast<Form3&>(dialog);
+        QTest::keyClicks(form.Text2, entry);
+        form.PushButton1->click();
+    };
+}
+
+bool controlsEnabled(Form1& form) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.PushButton1, form.PushButton2, form.PushButton6,
+                                         form.ListView1, form.Frame3, form.Frame1})
+        if (!control->isEnabled())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class LockedShowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mainWindowTakesNoInputWhileALockedShowRuns_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("lock on") << true;
+        QTest::newRow("lock off") << false;
+    }
+    void mainWindowTakesNoInputWhileALockedShowRuns() {
+        QFETCH(bool, locked);
+        ShowFixture show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
+        if (locked)
+            lock(show, QStringLiteral("pw"));
+        QList<bool> enabledDuringItems;
+        show.onPlay = [&](ScriptedPlayer& player) {
+            enabledDuringItems << controlsEnabled(*show.form);
+            player.playToEnd();
+        };
+        show.chooseMode(1);
+        show.start();
+        QCOMPARE(enabledDuringItems, QList<bool>(3, !locked));
+        QVERIFY(controlsEnabled(*show.form));
+        QVERIFY(show.fx.dialogs.modals.isEmpty());
+    }
+
+    void severalWindowsKeepTheMainWindowLockedUntilTheLastCloses() {
+        ShowFixture show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
+        lock(show, QStringLiteral("pw"));
+        show.chooseMode(3);
+        show.form->Text3->setText(QStringLiteral("2"));
+        show.start();
+        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows(QStringLiteral("Form4"));
+        QCOMPARE(windows.size(), 2);
+        QVERIFY(!controlsEnabled(*show.form));
+        windows[0]->unload();
+        QTest::qWait(0);
+        QVERIFY(!controlsEnabled(*show.form));
+        windows[1]->unload();
+        QTRY_VERIFY(controlsEnabled(*show.form));
+    }
+
+    void closingTheMainWindowDuringALockedShowAsksForThePassword() {
+        ShowFixture show({"/v/1.mp4", "/v/2.mp4"});
+        lock(show, QStringLiteral("pw"));
+        show.fx.settings().saveSetting(QStringLiteral("Videos"), QStringLiteral("before"));
+        bool openAfterWrongPassword = false;
+        bool closedAfterRightPassword = false;
+        show.onPlay = [&](ScriptedPlayer&) {
+            if (openAfterWrongPassword)
+                return;
+            answerPassword(show, QStringLiteral("wrong"));
+            openAfterWrongPassword = !show.form->close() && !Slideshow().bStopSlideshow &&
+                                     show.fx.stored(QStringLiteral("Videos")) == "before";
+            answerPassword(show, QStringLiteral("pw"));
+            closedAfterRightPassword = show.form->close();
+        };
+        show.chooseMode(2);
+        show.start();
+        QVERIFY(openAfterWrongPassword);
+        QVERIFY(closedAfterRightPassword);
+        QVERIFY(Slideshow().bStopSlideshow);
+        QCOMPARE(show.fx.dialogs.modals.size(), 2);
+        QVERIFY(ShowFixture::loadedWindows(QStringLiteral("Form4")).isEmpty());
+    }
+
+    void theSystemClosesALockedShowWithoutAPassword() {
+        ShowFixture show({"/v/1.mp4", "/v/2.mp4"});
+        lock(show, QStringLiteral("pw"));
+        show.onPlay = [&](ScriptedPlayer&) { show.form->CloseForSystem(); };
+        show.chooseMode(1);
+        show.start();
+        QVERIFY(show.fx.dialogs.modals.isEmpty());
+        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(!show.form->isVisible());
+    }
+};
+
+QTEST_MAIN(LockedShowTest)
+#include "locked_show_test.moc"

@@ -1,0 +1,268 @@
+#include "ScriptedPlayer.h"
+#include "ShowFixture.h"
+#include "platform/PasswordHash.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
+#include "player/Form4.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+
+const QStringList kPlayList = {"/v/1.mp4", "/v/2.mp4", "/v/3.mp4", "/v/4.mp4", "/v/5.mp4"};
+
+// One player window of either kind over a five-item play list, with no show running.
+struct KeysFixture {
+    ShowFixture show{kPlayList};
+    QPointer<PlayerWindow> window;
+
+    explicit KeysFixture(const QString& kind) {
+        if (kind == QLatin1String("Form2"))
+            window = new Form2(*show.form);
+        else
+            window = new Form4(*show.form, Form4::Driver::Itself);
+        window->show();
+    }
+    ~KeysFixture() { delete window.data(); }
+    ScriptedPlayer& player() { return static_cast<ScriptedPlayer&>(*window->WindowsMediaPlayer1); }
+    // Types the keys; true when the window kept the last one from going further.
+    bool type(const QString& keys) {
+        bool consumed = false;
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(window, &press);
+            consumed = press.isAccepted();
+        }
+        return consumed;
+    }
+    bool escape() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        return press.isAccepted();
+    }
+    void lock(const QString& password) {
+        show.fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
+        show.fx.settings().saveSetting(QStringLiteral("Password"), password::hash(password));
+    }
+    void answerPassword(const QString& entry) {
+        show.fx.dialogs.whileModal = [entry](QDialog& dialog) {
+            auto& form = static_cast<Form3&>(dialog);
+            QTest::keyClicks(form.Text2, entry);
+            form.PushButton1->click();
+        };
+    }
+};
+
+void addWindowRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fullscreen") << "Form2";
+    QTest::newRow("sizeable") << "Form4";
+}
+
+} // namespace
+
+class PlayerKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void previousAndNextInOrderWrap_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        for (const char* kind : {"Form2", "Form4"}) {
+            QTest::addRow("%s next wraps", kind) << kind << "b" << 5 << 1;
+            QTest::addRow("%s previous wraps", kind) << kind << "z" << 1 << 5;
+            QTest::addRow("%s next", kind) << kind << "B" << 3 << 4;
+            QTest::addRow("%s previous", kind) << kind << "Z" << 3 << 2;
+            QTest::addRow("%s previous before any pick", kind) << kind << "z" << 0 << 5;
+        }
+    }
+    void previousAndNextInOrderWrap() {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        KeysFixture fx(kind);
+        ShowFixture::choose(fx.show.form->Option5);
+        fx.window->setWindowTitle(QStringLiteral("Now playing /v/3.mp4"));
+        Slideshow().lCurrentItem = from;
+
+        QVERIFY(!fx.type(key));
+
+        const QString item = kPlayList[to - 1];
+        QCOMPARE(Slideshow().lCurrentItem, to);
+        QCOMPARE(fx.player().urls(), QStringList{item});
+        QCOMPARE(Slideshow().sCurrentFile, item);
+        // The caption keeps naming the item before.
+        QCOMPARE(fx.window->windowTitle(), QStringLiteral("Now playing /v/3.mp4"));
+        QVERIFY(!fx.player().calls.contains(QStringLiteral("close")));
+    }
+
+    void randomStepsLeaveTheInOrderPositionAlone_data() { addWindowRows(); }
+    void randomStepsLeaveTheInOrderPositionAlone() {
+        QFETCH(QString, kind);
+        KeysFixture fx(kind);
+        ShowFixture::choose(fx.show.form->Option4);
+        Slideshow().lCurrentItem = 2;
+        fx.type(QStringLiteral("bzbzbz"));
+        QCOMPARE(Slideshow().lCurrentItem, 2);
+        const QStringList urls = fx.player().urls();
+        QCOMPARE(urls.size(), 6);
+        for (const QString& url : urls)
+            QVERIFY(kPlayList.contains(url));
+        QCOMPARE(Slideshow().sCurrentFile, urls.last());
+    }
+
+    void playPauseAndStop_data() { addWindowRows(); }
+    void playPauseAndStop() {
+        QFETCH(QString, kind);
+        KeysFixture fx(kind);
+        fx.player().setURL(kPlayList[0]);
+        QTRY_COMPARE(fx.player().playState(), int(PlayStatePlaying));
+        QVERIFY(!fx.type(QStringLiteral("c")));
+        QCOMPARE(fx.player().playState(), int(PlayStatePaused));
+        QVERIFY(!fx.type(QStringLiteral("X")));
+        QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
+
+        Slideshow().bStopSlideshow = false;
+        QVERIFY(!fx.type(QStringLiteral("v")));
+        QVERIFY(Slideshow().bStopSlideshow);
+        QCOMPARE(fx.player().playState(), int(PlayStateReady));
+        QVERIFY(fx.window->isLoaded());
+
+        fx.player().setURL(kPlayList[1]);
+        Slideshow().bStopSlideshow = false;
+        QVERIFY(fx.escape());
+        QVERIFY(Slideshow().bStopSlideshow);
+        QCOMPARE(fx.player().playState(), int(PlayStateReady));
+        QVERIFY(fx.window->isLoaded());
+        QVERIFY(fx.show.fx.dialogs.modals.isEmpty());
+    }
+
+    void keysTypedIntoThePlayerReachTheWindow() {
+        KeysFixture fx(QStringLiteral("Form4"));
+        ShowFixture::choose(fx.show.form->Option5);
+        Slideshow().lCurrentItem = 1;
+        QTest::keyClick(fx.window->WindowsMediaPlayer1, Qt::Key_B);
+        QCOMPARE(Slideshow().lCurrentItem, 2);
+    }
+
+    void typingHideHidesTheInstructionLine_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("hidden");
+        for (const char* kind : {"Form2", "Form4"}) {
+            QTest::addRow("%s hide", kind) << kind << "hide" << true;
+            QTest::addRow("%s HIDE", kind) << kind << "HIDE" << true;
+            QTest::addRow("%s second h cancels", kind) << kind << "hhide" << false;
+            QTest::addRow("%s then hide works", kind) << kind << "hhidehide" << true;
+            QTest::addRow("%s e out of turn", kind) << kind << "hiede" << true;
+            QTest::addRow("%s other key between", kind) << kind << "hixde" << false;
+        }
+    }
+    void typingHideHidesTheInstructionLine() {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(bool, hidden);
+        KeysFixture fx(kind);
+        const QRect label = fx.window->Label1->geometry();
+        const QRect player = fx.window->WindowsMediaPlayer1->geometry();
+        fx.type(typed);
+        if (hidden) {
+            QCOMPARE(fx.window->Label1->size(), QSize(0, 0));
+            QCOMPARE(fx.window->WindowsMediaPlayer1->y(), label.y());
+            QCOMPARE(fx.window->WindowsMediaPlayer1->height(), player.height() + label.height());
+        } else {
+            QCOMPARE(fx.window->Label1->geometry(), label);
+            QCOMPARE(fx.window->WindowsMediaPlayer1->geometry(), player);
+        }
+    }
+
+    void hideLettersAndEscapeAreKeptFromThePlayer() {
+        KeysFixture fx(QStringLiteral("Form4"));
+        QVERIFY(fx.type(QStringLiteral("h")));
+        QVERIFY(fx.type(QStringLiteral("E")));
+        QVERIFY(!fx.type(QStringLiteral("q")));
+        QVERIFY(fx.escape());
+    }
+
+    void nothingIsHiddenWhileMinimised() {
+        KeysFixture fx(QStringLiteral("Form4"));
+        const QRect label = fx.window->Label1->geometry();
+        fx.window->showMinimized();
+        fx.type(QStringLiteral("hide"));
+        QCOMPARE(fx.window->Label1->geometry(), label);
+        fx.window->showNormal();
+        // The word started over: "de" alone completes nothing.
+        fx.type(QStringLiteral("de"));
+        QCOMPARE(fx.window->Label1->geometry(), label);
+        fx.type(QStringLiteral("hide"));
+        QCOMPARE(fx.window->Label1->size(), QSize(0, 0));
+    }
+
+    void lockGuardsEveryWayToEndTheShowFromTheScreen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");
+        for (const char* kind : {"Form2", "Form4"})
+            for (const char* way : {"escape", "v", "click", "close"})
+                QTest::addRow("%s %s", kind, way) << kind << way;
+    }
+    void lockGuardsEveryWayToEndTheShowFromTheScreen() {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        KeysFixture fx(kind);
+        fx.lock(QStringLiteral("Secret"));
+        fx.player().setURL(kPlayList[0]);
+        QTRY_COMPARE(fx.player().playState(), int(PlayStatePlaying));
+        const auto attempt = [&] {
+            if (way == QLatin1String("escape"))
+                fx.escape();
+            else if (way == QLatin1String("v"))
+                fx.type(QStringLiteral("v"));
+            else if (way == QLatin1String("click"))
+                QTest::mouseClick(fx.window, Qt::LeftButton);
+            else
+                fx.window->close();
+        };
+
+        for (const QString& wrong : {QStringLiteral("secret"), QStringLiteral("nope")}) {
+            Slideshow().bStopSlideshow = false;
+            fx.answerPassword(wrong);
+            attempt();
+            QVERIFY(!Slideshow().bStopSlideshow);
+            QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
+            QVERIFY(fx.window && fx.window->isLoaded() && fx.window->isVisible());
+        }
+        QCOMPARE(fx.show.fx.dialogs.boxTexts(),
+                 QStringList({"Invalid Password.", "Invalid Password."}));
+
+        fx.answerPassword(QStringLiteral("Secret"));
+        attempt();
+        QCOMPARE(fx.show.fx.dialogs.modals.size(), 3);
+        if (way == QLatin1String("close"))
+            QVERIFY(!fx.window || !fx.window->isLoaded());
+        else
+            QCOMPARE(fx.player().playState(), int(PlayStateReady));
+        // Closing the fullscreen window ends its show by the window's going, not by a request.
+        const bool closesFullscreen =
+            way == QLatin1String("close") && kind == QLatin1String("Form2");
+        QCOMPARE(Slideshow().bStopSlideshow, !closesFullscreen);
+    }
+
+    void withTheLockOffAClickDoesNothing() {
+        KeysFixture fx(QStringLiteral("Form2"));
+        fx.player().setURL(kPlayList[0]);
+        QTRY_COMPARE(fx.player().playState(), int(PlayStatePlaying));
+        Slideshow().bStopSlideshow = false;
+        QTest::mouseClick(fx.window, Qt::LeftButton);
+        emit fx.player().Click();
+        QVERIFY(fx.show.fx.dialogs.modals.isEmpty());
+        QVERIFY(!Slideshow().bStopSlideshow);
+        QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
+    }
+};
+
+QTEST_MAIN(PlayerKeysTest)
+#include "player_keys_test.moc"
