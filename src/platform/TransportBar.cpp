@@ -2,6 +2,7 @@
 
 #include "platform/MediaPlayer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -29,6 +30,14 @@ TransportBar::TransportBar(MediaPlayer& player, QWidget* parent)
     m_elapsed->setObjectName("elapsed");
     m_total->setObjectName("total");
     setFocusPolicy(Qt::NoFocus);
+    // The desktop's own control colours, which the standard icons are drawn for: player windows
+    // are black, and the times must not be black on black.
+    const QPalette desktop = QApplication::palette();
+    QPalette colours = palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                     QPalette::ButtonText, QPalette::Text})
+        colours.setColor(role, desktop.color(role));
+    setPalette(colours);
     setAutoFillBackground(true);
     m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     m_stop->setToolTip(tr("Stop"));
