@@ -1,5 +1,7 @@
 #include "slideshow/ItemSetup.h"
 
+#include <QScreen>
+
 #include "app/Form1.h"
 #include "platform/ControlValues.h"
 #include "platform/Conversions.h"
@@ -87,6 +89,10 @@ bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWin
     MediaPlayer& player = *window.WindowsMediaPlayer1;
     bool given = false;
     window.setBlackBackground();
+    // Without a window manager (a bare kiosk session) nothing honours the maximised state, so
+    // the window takes the screen's working area itself.
+    if (const QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
     window.setWindowState(Qt::WindowMaximized);
     report.step(line, [&] {
         player.setURL(PlayListItem(form, position));
