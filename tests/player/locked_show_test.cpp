@@ -1,6 +1,5 @@
+#include "PasswordScript.h"
 #include "ShowFixture.h"
-#include "platform/PasswordHash.h"
-#include "player/Form3.h"
 
 #include <QGroupBox>
 #include <QtTest>
@@ -8,16 +7,7 @@
 namespace {
 
 void lock(ShowFixture& show, const QString& password) {
-    show.fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
-    show.fx.settings().saveSetting(QStringLiteral("Password"), password::hash(password));
-}
-
-void answerPassword(ShowFixture& show, const QString& entry) {
-    show.fx.dialogs.whileModal = [entry](QDialog& dialog) {
-        auto& form = static_cast<Form3&>(dialog);
-        QTest::keyClicks(form.Text2, entry);
-        form.PushButton1->click();
-    };
+    SetPasswordLock(show.fx.settings(), QStringLiteral("1"), password);
 }
 
 bool controlsEnabled(Form1& form) {
@@ -81,10 +71,10 @@ private slots:
         show.onPlay = [&](ScriptedPlayer&) {
             if (openAfterWrongPassword)
                 return;
-            answerPassword(show, QStringLiteral("wrong"));
+            AnswerPassword(show.fx.dialogs, QStringLiteral("wrong"));
             openAfterWrongPassword = !show.form->close() && !Slideshow().bStopSlideshow &&
                                      show.fx.stored(QStringLiteral("Videos")) == "before";
-            answerPassword(show, QStringLiteral("pw"));
+            AnswerPassword(show.fx.dialogs, QStringLiteral("pw"));
             closedAfterRightPassword = show.form->close();
         };
         show.chooseMode(2);

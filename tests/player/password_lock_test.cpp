@@ -1,4 +1,5 @@
 #include "Form1Fixture.h"
+#include "PasswordScript.h"
 #include "ScriptedPlayer.h"
 #include "platform/PasswordHash.h"
 #include "player/Form3.h"
@@ -19,25 +20,8 @@ struct LockFixture {
     SettingsStore settings;
     AppServices services{dialogs, settings, programFolder.path(), nullptr};
     ScriptedPlayer player;
-
-    void lock(const QString& lockValue, const QString& password) {
-        settings.saveSetting(QStringLiteral("Password Mouse Move"), lockValue);
-        settings.saveSetting(QStringLiteral("Password"),
-                             password.isEmpty() ? QString() : password::hash(password));
-    }
-    // Types `entry` into the dialog and ends it with `finish`.
-    void answer(const QString& entry, const std::function<void(Form3&)>& finish) {
-        dialogs.whileModal = [entry, finish](QDialog& dialog) {
-            auto& form = static_cast<Form3&>(dialog);
-            QTest::keyClicks(form.Text2, entry);
-            finish(form);
-        };
-    }
 };
 
-void pressOk(Form3& form) {
-    form.PushButton1->click();
-}
 void pressEnter(Form3& form) {
     QTest::keyClick(form.Text2, Qt::Key_Return);
 }
@@ -83,10 +67,10 @@ private slots:
         QFETCH(bool, stops);
         QFETCH(bool, invalidMessage);
         LockFixture fx;
-        fx.lock(QStringLiteral("1"), stored);
-        const std::function<void(Form3&)> finishers[] = {pressOk, pressEnter, pressCancel,
+        SetPasswordLock(fx.settings, QStringLiteral("1"), stored);
+        const std::function<void(Form3&)> finishers[] = {PressOk, pressEnter, pressCancel,
                                                          closeBox};
-        fx.answer(entry, finishers[finish]);
+        AnswerPassword(fx.dialogs, entry, finishers[finish]);
         fx.player.setURL(QStringLiteral("/v/a.mp4"));
         Slideshow().bStopSlideshow = false;
 
@@ -114,7 +98,7 @@ private slots:
         QFETCH(QString, lockValue);
         LockFixture fx;
         if (!lockValue.isEmpty())
-            fx.lock(lockValue, QStringLiteral("pw"));
+            SetPasswordLock(fx.settings, lockValue, QStringLiteral("pw"));
         Slideshow().bStopSlideshow = false;
         QWidget window;
         AskPasswordToStop(&window, fx.player, fx.services);
@@ -125,11 +109,11 @@ private slots:
     void settingsAreReadAtTheMomentOfAsking() {
         LockFixture fx;
         QWidget window;
-        fx.lock(QStringLiteral("1"), QStringLiteral("first"));
-        fx.answer(QStringLiteral("second"), pressOk);
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("first"));
+        AnswerPassword(fx.dialogs, QStringLiteral("second"), PressOk);
         QVERIFY(!AskPassword(&window, fx.services));
-        fx.lock(QStringLiteral("1"), QStringLiteral("second"));
-        fx.answer(QStringLiteral("second"), pressOk);
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("second"));
+        AnswerPassword(fx.dialogs, QStringLiteral("second"), PressOk);
         QVERIFY(AskPassword(&window, fx.services));
     }
 

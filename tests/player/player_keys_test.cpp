@@ -1,8 +1,7 @@
+#include "PasswordScript.h"
 #include "ScriptedPlayer.h"
 #include "ShowFixture.h"
-#include "platform/PasswordHash.h"
 #include "player/Form2.h"
-#include "player/Form3.h"
 #include "player/Form4.h"
 
 #include <QKeyEvent>
@@ -41,17 +40,6 @@ struct KeysFixture {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
         return press.isAccepted();
-    }
-    void lock(const QString& password) {
-        show.fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
-        show.fx.settings().saveSetting(QStringLiteral("Password"), password::hash(password));
-    }
-    void answerPassword(const QString& entry) {
-        show.fx.dialogs.whileModal = [entry](QDialog& dialog) {
-            auto& form = static_cast<Form3&>(dialog);
-            QTest::keyClicks(form.Text2, entry);
-            form.PushButton1->click();
-        };
     }
 };
 
@@ -213,7 +201,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, way);
         KeysFixture fx(kind);
-        fx.lock(QStringLiteral("Secret"));
+        SetPasswordLock(fx.show.fx.settings(), QStringLiteral("1"), QStringLiteral("Secret"));
         fx.player().setURL(kPlayList[0]);
         QTRY_COMPARE(fx.player().playState(), int(PlayStatePlaying));
         const auto attempt = [&] {
@@ -229,7 +217,7 @@ private slots:
 
         for (const QString& wrong : {QStringLiteral("secret"), QStringLiteral("nope")}) {
             Slideshow().bStopSlideshow = false;
-            fx.answerPassword(wrong);
+            AnswerPassword(fx.show.fx.dialogs, wrong);
             attempt();
             QVERIFY(!Slideshow().bStopSlideshow);
             QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
@@ -238,7 +226,7 @@ private slots:
         QCOMPARE(fx.show.fx.dialogs.boxTexts(),
                  QStringList({"Invalid Password.", "Invalid Password."}));
 
-        fx.answerPassword(QStringLiteral("Secret"));
+        AnswerPassword(fx.show.fx.dialogs, QStringLiteral("Secret"));
         attempt();
         QCOMPARE(fx.show.fx.dialogs.modals.size(), 3);
         if (way == QLatin1String("close"))
