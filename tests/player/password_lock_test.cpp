@@ -1,7 +1,6 @@
 #include "Form1Fixture.h"
 #include "PasswordScript.h"
 #include "ScriptedPlayer.h"
-#include "platform/PasswordHash.h"
 #include "player/Form3.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowState.h"
