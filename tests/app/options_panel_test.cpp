@@ -34,7 +34,9 @@ private slots:
         QCOMPARE(fx.stored(key), check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         check->setChecked(!check->isChecked());
         QCOMPARE(fx.stored(key), check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        QCOMPARE(fx.stored(box == key ? QStringLiteral("-") : box), QStringLiteral("<absent>"));
+        // A box stored under another name leaves nothing under its own.
+        if (box != key)
+            QCOMPARE(fx.stored(box), QStringLiteral("<absent>"));
     }
 
     void playLengthBoxFollowsItsCheckBoxAndKeepsItsText() {

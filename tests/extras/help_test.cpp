@@ -73,11 +73,14 @@ private slots:
         form.show();
         bool blocked = false;
         QTimer::singleShot(0, [&] {
-            auto* keys = qobject_cast<Form5*>(QApplication::activeModalWidget());
-            QVERIFY(keys);
-            blocked = keys->windowModality() == Qt::ApplicationModal &&
-                      QApplication::activeModalWidget() != &form;
-            keys->PushButton2->click();
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* keys = qobject_cast<Form5*>(modal);
+            blocked = keys && keys->windowModality() == Qt::ApplicationModal;
+            // Whatever came up modal is closed, so that a fault fails the test, not hangs it.
+            if (keys)
+                keys->PushButton2->click();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
         });
         form.PushButton8->click();
         QVERIFY(blocked);
