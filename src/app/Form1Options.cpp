@@ -80,6 +80,9 @@ void Form1::Check5_Click() {
     Text2->setEnabled(IsTicked(Check5));
     if (IsTicked(Check5) && Text2->isEnabled() && Text2->isVisible())
         Text2->setFocus();
+    // A lock switched on during a show holds the main window too, or unticking it would end the
+    // show without the password.
+    LockDuringShow();
 }
 
 void Form1::Option1to3_Click() {

@@ -15,13 +15,17 @@ enum PlayState {
     PlayStateReady = 10,
 };
 
+// How long a still picture stays unless the player is told otherwise.
+constexpr double kDefaultPictureSeconds = 5.0;
+
 // The embedded media player of a player window: one item at a time, video or picture.
 //
 // Contract:
 // - setURL opens the item and starts it at once, dropping the item before.
 // - playState is 3 while an item plays; duration() is valid from then on.
 // - An item that plays to its end reports 8 and then comes to rest in 1.
-// - stop() leads to 1; closeMedia() to 10; an item that cannot be opened ends in 10.
+// - stop() leads to 1; closeMedia() to 10; an item that cannot be opened ends in 10. One item
+//   is one regular file: a folder, a pipe, a device or a playlist file cannot be opened.
 // - PlayStateChange is raised on every change, only for the current item, and Click on a mouse
 //   click on the picture; both on the GUI thread. Keys are never consumed: they reach the window.
 class MediaPlayer : public QWidget {
@@ -54,9 +58,14 @@ public:
     virtual bool windowlessVideo() const = 0;
     virtual void setWindowlessVideo(bool windowless) = 0;
 
-    // How long a still picture stays before it ends like a video; 5 s unless set.
+    // How long a still picture stays before it ends like a video; kDefaultPictureSeconds
+    // unless set.
     virtual double pictureDuration() const = 0;
     virtual void setPictureDuration(double seconds) = 0;
+
+    // Why the last item could not be opened, in words for a log; empty while none has failed
+    // since the last setURL.
+    virtual QString failureReason() const = 0;
 
 signals:
     void PlayStateChange(int newState);

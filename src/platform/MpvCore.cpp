@@ -8,14 +8,18 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         return;
     }
     const bool headless = output == Output::Headless;
-    if (headless)
-        mpv_set_option_string(m_handle, "ao", "null");
     const char* options[][2] = {
         {"vo", headless ? "null" : "libmpv"},
+        // Without a sound server the core's own probing reaches SDL's output, which can crash
+        // and can hang the core's teardown for good.
+        {"ao", headless ? "null" : "pipewire,pulse,alsa,null"},
         {"idle", "yes"},
         // Without a sound device a video would fail at its end; play it silently instead.
         {"audio-fallback-to-null", "yes"},
         {"keep-open", "no"},
+        // A playlist, an archive or a reference file would bring in files of its own, and the
+        // item would never end as one.
+        {"access-references", "no"},
         // Pictures stay until the widget's own clock ends them.
         {"image-display-duration", "inf"},
         {"input-default-bindings", "no"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 MpvPictureClock::MpvPictureClock(QObject* parent) : QObject(parent) {
     m_end.setSingleShot(true);
@@ -71,5 +72,7 @@ void MpvPictureClock::schedule() {
         m_end.stop();
         return;
     }
-    m_end.start(static_cast<int>(std::ceil(std::max(left, 0.0) * 1000)));
+    // A timer takes at most about 24 days; a longer picture is looked at again then.
+    constexpr double longestWaitSeconds = std::numeric_limits<int>::max() / 1000;
+    m_end.start(static_cast<int>(std::ceil(std::clamp(left, 0.0, longestWaitSeconds) * 1000)));
 }

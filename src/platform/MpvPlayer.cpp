@@ -3,10 +3,30 @@
 #include "platform/MpvVideoWidget.h"
 #include "platform/TransportBar.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// One item is one file. The core would open a folder as a list of its own, wait for ever on a
+// pipe without a writer, and read a device such as /dev/zero without end: none of them is an
+// item that ends as a show expects.
+QString whyNotAFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("not a regular file");
+    return {};
+}
+
+} // namespace
 
 MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_core(output) {
     setAutoFillBackground(true);
@@ -51,7 +71,12 @@ void MpvPlayer::setURL(const QString& path) {
 void MpvPlayer::open() {
     forgetItem();
     m_duration = 0;
-    if (m_video && m_video->awaitsRender())
+    m_failure.clear();
+    if (const QString reason = whyNotAFile(m_url); !reason.isEmpty()) {
+        // Nothing of the old item may go on under the new one.
+        m_core.stop();
+        failLater(reason);
+    } else if (m_video && m_video->awaitsRender())
         m_waitsForGl = true;
     else
         load();
@@ -63,7 +88,7 @@ void MpvPlayer::load() {
     m_core.setFlag("pause", false);
     m_entry = m_core.loadFile(m_url);
     if (m_entry < 0)
-        failLater();
+        failLater(QStringLiteral("the player refused to load it"));
 }
 
 void MpvPlayer::renderSetUp() {
@@ -76,12 +101,14 @@ void MpvPlayer::renderSetUp() {
     }
 }
 
-void MpvPlayer::failLater() {
+void MpvPlayer::failLater(const QString& reason) {
     // Reported on the next turn of the event loop, as a failure of the core would be.
     const quint64 item = m_item;
-    QTimer::singleShot(0, this, [this, item] {
-        if (item == m_item)
-            setState(PlayStateReady);
+    QTimer::singleShot(0, this, [this, item, reason] {
+        if (item != m_item)
+            return;
+        m_failure = reason;
+        setState(PlayStateReady);
     });
 }
 
@@ -187,13 +214,14 @@ void MpvPlayer::drainEvents() {
             return;
         // A handler may run a nested event loop that reads further events, which invalidates
         // raw: keep only a copy.
-        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF};
+        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0};
         if (raw->event_id == MPV_EVENT_START_FILE)
             event.entry = static_cast<const mpv_event_start_file*>(raw->data)->playlist_entry_id;
         if (raw->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<const mpv_event_end_file*>(raw->data);
             event.entry = end->playlist_entry_id;
             event.reason = end->reason;
+            event.error = end->error;
         }
         handle(event);
     }
@@ -215,7 +243,7 @@ void MpvPlayer::handle(const Event& event) {
         break;
     case MPV_EVENT_END_FILE:
         if (m_entry >= 0 && event.entry == m_entry)
-            itemEnded(event.reason);
+            itemEnded(event.reason, event.error);
         break;
     default:
         break;
@@ -243,7 +271,7 @@ bool MpvPlayer::currentIsPicture() const {
            m_core.number("estimated-frame-count", 0) <= 1;
 }
 
-void MpvPlayer::itemEnded(mpv_end_file_reason reason) {
+void MpvPlayer::itemEnded(mpv_end_file_reason reason, int error) {
     switch (reason) {
     case MPV_END_FILE_REASON_EOF:
         reachEnd();
@@ -258,10 +286,9 @@ void MpvPlayer::itemEnded(mpv_end_file_reason reason) {
         }
         forgetItem();
         m_duration = 0;
+        m_failure = QString::fromUtf8(mpv_error_string(error));
         setState(PlayStateReady);
         break;
-    case MPV_END_FILE_REASON_REDIRECT:
-        break; // the entries it redirects to follow
     default:
         forgetItem();
         setState(PlayStateStopped);

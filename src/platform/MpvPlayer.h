@@ -50,6 +50,8 @@ public:
     double pictureDuration() const override { return m_pictureDuration; }
     void setPictureDuration(double seconds) override;
 
+    QString failureReason() const override { return m_failure; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,17 +61,18 @@ private:
         mpv_event_id id;
         int64_t entry; // playlist entry of a file event
         mpv_end_file_reason reason;
+        int error; // of an end of file that failed
     };
 
     void open();
     void load();
     void renderSetUp();
-    void failLater();
+    void failLater(const QString& reason);
     void forgetItem();
     void drainEvents();
     void handle(const Event& event);
     void itemStarted();
-    void itemEnded(mpv_end_file_reason reason);
+    void itemEnded(mpv_end_file_reason reason, int error);
     void reachEnd();
     bool currentIsPicture() const;
     void setState(int state);
@@ -81,6 +84,7 @@ private:
     std::atomic<bool> m_drainQueued{false};
 
     QString m_url;
+    QString m_failure;
     quint64 m_item = 0;        // counts openings, stops and closes; outdated work checks it
     bool m_waitsForGl = false; // the URL is loaded once video can be drawn
     int64_t m_entry = -1;      // playlist entry of the current item; -1 when there is none
@@ -97,5 +101,5 @@ private:
     QString m_uiMode = QStringLiteral("full");
     bool m_stretchToFit = true;
     bool m_windowlessVideo = false;
-    double m_pictureDuration = 5.0;
+    double m_pictureDuration = kDefaultPictureSeconds;
 };

@@ -26,6 +26,11 @@ Form4::Form4(Form1& form, Driver driver)
     connect(&Timer1, &QTimer::timeout, this, &Form4::Timer1_Timer);
     connect(WindowsMediaPlayer1, &MediaPlayer::PlayStateChange, this,
             &Form4::WindowsMediaPlayer1_PlayStateChange);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        ErrorReport report = playStateReport();
+        PlayNextItem(report);
+    });
     Form_Load();
 }
 
@@ -53,13 +58,14 @@ void Form4::Timer1_Timer() {
 void Form4::WindowsMediaPlayer1_PlayStateChange(int newState) {
     if (!isLoaded())
         return;
-    ErrorReport report(m_form.services().dialogs,
-                       QStringLiteral("Form4.WindowsMediaPlayer1_PlayStateChange"), this);
-    // A file the player cannot open comes to rest in 10 while it is being opened; a close
-    // leaves no URL behind.
+    ErrorReport report = playStateReport();
+    // An item given meanwhile (the B key) is not replaced by the retry.
+    if (newState == PlayStateTransitioning)
+        m_retry.stop();
+    if (newState == PlayStatePlaying)
+        m_failures.played();
     const bool failed =
-        m_opening && newState == PlayStateReady && !WindowsMediaPlayer1->URL().isEmpty();
-    m_opening = newState == PlayStateTransitioning;
+        newState == PlayStateReady && !WindowsMediaPlayer1->failureReason().isEmpty();
     if (m_randomStartPending && IsPlayingOrAtRest(newState)) {
         m_randomStartPending = false;
         if (newState == PlayStatePlaying) {
@@ -75,11 +81,23 @@ void Form4::WindowsMediaPlayer1_PlayStateChange(int newState) {
     const bool cut = state == PlayStateStopped && IsTicked(m_form.Check4);
     if (state != PlayStateMediaEnded && !cut && !failed)
         return;
+    const std::chrono::milliseconds wait =
+        failed ? m_failures.failed(WindowsMediaPlayer1->URL(), WindowsMediaPlayer1->failureReason(),
+                                   m_form.ListView2->count())
+               : std::chrono::milliseconds(0);
     if (!IsTicked(m_form.Check3)) {
         report.step(100, [&] { unload(); });
         return;
     }
-    PlayNextItem(report);
+    if (wait.count() > 0)
+        m_retry.start(wait);
+    else
+        PlayNextItem(report);
+}
+
+ErrorReport Form4::playStateReport() {
+    return ErrorReport(m_form.services().dialogs,
+                       QStringLiteral("Form4.WindowsMediaPlayer1_PlayStateChange"), this);
 }
 
 void Form4::PlayNextItem(ErrorReport& report) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/PlayerWindow.h"
+#include "slideshow/FailureBackoff.h"
 
 #include <QTimer>
 #include <cstdint>
@@ -33,11 +34,13 @@ private:
     void Form_Load();
     void WindowsMediaPlayer1_PlayStateChange(int newState);
     void PlayNextItem(ErrorReport& report);
+    ErrorReport playStateReport();
     void RandomStartAndTimer(ErrorReport& report);
     // The advance keeps lStopAtSeconds and lFPlayDuration together.
     StopTargets advanceTargets();
 
     Driver m_driver;
-    bool m_opening = false;            // the player is opening an item
     bool m_randomStartPending = false; // the item moves to a random start once it plays
+    FailureBackoff m_failures;
+    QTimer m_retry; // the next item after a pass in which nothing could be played
 };

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -40,11 +41,12 @@ std::int32_t StopSeconds(const QLineEdit* box, double start) {
     return conv::roundToInt32(conv::toDouble(box->text()) + start);
 }
 
-// A timed picture ends by itself where its timer would stop it, so it shows for the picture
-// time even between two ticks.
+// A timed picture lasts in the player until its stop position: no timer cuts it. A picture time
+// below one second would let a show of pictures race from one to the next.
 void FollowPictureTime(PlayerWindow& window, const StopTargets& targets) {
-    window.WindowsMediaPlayer1->setPictureDuration(
-        targets.windowDuration ? *targets.windowDuration : Slideshow().lStopAtSeconds);
+    const std::int32_t stopAt =
+        targets.windowDuration ? *targets.windowDuration : Slideshow().lStopAtSeconds;
+    window.WindowsMediaPlayer1->setPictureDuration(std::max(stopAt, 1));
 }
 
 void StretchAndSound(ErrorReport& report, int line, const Form1& form, MediaPlayer& player) {
@@ -130,14 +132,18 @@ void LimitItem(ErrorReport& report, int line, const Form1& form, PlayerWindow& w
 void SetStopPosition(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                      const StopTargets& targets) {
     const Limit limit = CurrentLimit(form);
-    if (!limit.box)
-        return;
-    const int at = line + limit.lineOffset;
-    report.step(at, [&] { Slideshow().lStopAtSeconds = StopSeconds(limit.box, 0); });
-    if (targets.windowDuration)
-        report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.box, 0); });
+    if (limit.box) {
+        const int at = line + limit.lineOffset;
+        report.step(at, [&] { Slideshow().lStopAtSeconds = StopSeconds(limit.box, 0); });
+        if (targets.windowDuration)
+            report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.box, 0); });
+    }
+    // Every item says how long a picture lasts, so that one picture's time never stays for the
+    // next.
     if (limit.picture)
         FollowPictureTime(window, targets);
+    else
+        window.WindowsMediaPlayer1->setPictureDuration(kDefaultPictureSeconds);
 }
 
 void MoveToRandomStart(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
@@ -160,8 +166,12 @@ void MoveToRandomStart(ErrorReport& report, int line, const Form1& form, PlayerW
 }
 
 void SwitchOnTimer(ErrorReport& report, int line, const Form1& form, QTimer& timer) {
+    // Only the play length runs a timer: a picture's time belongs to the player, and a timer left
+    // on from an earlier item would cut this one at a stop position that is not its own.
     report.step(line, [&] {
-        if (CurrentLimit(form).box && !timer.isActive())
+        if (!IsTicked(form.Check4))
+            timer.stop();
+        else if (!timer.isActive())
             timer.start(1000);
     });
 }

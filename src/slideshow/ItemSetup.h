@@ -31,15 +31,14 @@ bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWin
                      std::int32_t position);
 
 // The stop position, then (with the random start option) the random start once the player
-// plays, then `timer` switched on when the play length option is ticked or the item is a
-// timed picture. Returns at once if the window is closed during the wait. Labels line to
+// plays, then `timer` switched on when the play length option is ticked. Returns at once if the window is closed during the wait. Labels line to
 // line + 22.
 void LimitItem(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                const StopTargets& targets, QTimer& timer);
 
 // The play length (Text1), or the picture time (Text4) for a timed picture, rounded, into the
-// stop positions. A timed picture also lasts in the player until that position. Labels line
-// to line + 6.
+// stop positions. A timed picture lasts in the player until that position (one second at
+// least), any other picture the player's default time. Labels line to line + 6.
 void SetStopPosition(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                      const StopTargets& targets);
 
@@ -48,5 +47,5 @@ void SetStopPosition(ErrorReport& report, int line, const Form1& form, PlayerWin
 void MoveToRandomStart(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
                        const StopTargets& targets);
 
-// Switches `timer` on, if it is off, when the item's play time is limited.
+// Switches `timer` on, if it is off, when the play length option is ticked, and off when not.
 void SwitchOnTimer(ErrorReport& report, int line, const Form1& form, QTimer& timer);

@@ -6,6 +6,7 @@
 #include "player/Form2.h"
 #include "player/Form4.h"
 #include "player/PlayerWait.h"
+#include "slideshow/FailureBackoff.h"
 #include "slideshow/ItemSetup.h"
 #include "slideshow/PlayOrder.h"
 #include "slideshow/SlideshowController.h"
@@ -30,6 +31,7 @@ void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& or
     const bool looping = IsTicked(m_form.Check3);
     std::int32_t position = 0;
     std::int32_t played = 0;
+    FailureBackoff failures;
     Slideshow().bStopSlideshow = false;
     while (!Slideshow().bStopSlideshow && (looping || played < m_form.ListView2->count())) {
         const bool fullscreen = m_form.Option1->isChecked();
@@ -44,6 +46,16 @@ void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& or
             if (outcome == ItemOutcome::WindowClosed ||
                 (looping && outcome == ItemOutcome::NotGiven))
                 break;
+            if (outcome == ItemOutcome::Played)
+                failures.played();
+            if (outcome == ItemOutcome::Failed) {
+                const MediaPlayer& player = *m_showWindow->WindowsMediaPlayer1;
+                const auto wait = failures.failed(player.URL(), player.failureReason(),
+                                                  m_form.ListView2->count());
+                // The files may come back (a stick plugged in again): the show goes on, slowly.
+                if (looping && wait.count() > 0 && !PauseShow(*m_showWindow, wait))
+                    break;
+            }
         }
         ++played;
     }
@@ -84,7 +96,10 @@ SlideshowController::ItemOutcome SlideshowController::PlayInSingleWindow(ErrorRe
     }
     if (!alive || !alive->isLoaded())
         return ItemOutcome::WindowClosed;
-    return given ? ItemOutcome::Played : ItemOutcome::NotGiven;
+    if (!given)
+        return ItemOutcome::NotGiven;
+    return window->WindowsMediaPlayer1->failureReason().isEmpty() ? ItemOutcome::Played
+                                                                  : ItemOutcome::Failed;
 }
 
 void SlideshowController::Unload(ErrorReport& report, int line, PlayerWindow* window) {

@@ -37,9 +37,10 @@ private:
     void StartSeveralWindows(ErrorReport& report, PlayOrder& order);
     void RunSingleWindowShow(ErrorReport& report, PlayOrder& order);
 
-    enum class ItemOutcome { Played, NotGiven, WindowClosed };
+    enum class ItemOutcome { Played, Failed, NotGiven, WindowClosed };
     // Plays one item in the fullscreen or the sizeable window and waits for its end. Without an
-    // item the player could be given there is nothing to wait for.
+    // item the player could be given there is nothing to wait for; an item the player could not
+    // open has failed.
     ItemOutcome PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
     void Unload(ErrorReport& report, int line, PlayerWindow* window);
     void track(PlayerWindow* window);

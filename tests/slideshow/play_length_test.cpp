@@ -39,10 +39,8 @@ class PlayLengthTest : public QObject {
 private slots:
     void stopPositionAddsTheRandomStart_data() { ShowFixture::addModeRows(3); }
     void stopPositionAddsTheRandomStart();
-    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime_data() {
-        ShowFixture::addModeRows(3);
-    }
-    void timedPictureSwitchesOnItsTimerAndLastsThePictureTime();
+    void picturesLastTheirTimeInThePlayerWithTheTimerOff_data() { ShowFixture::addModeRows(3); }
+    void picturesLastTheirTimeInThePlayerWithTheTimerOff();
     void timerWithoutItsWindowSwitchesOff_data();
     void timerWithoutItsWindowSwitchesOff();
     void unreadablePlayLengthIsReportedAtEachAssignment_data();
@@ -98,39 +96,50 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
     QVERIFY(seen.timerOff);
 }
 
-void PlayLengthTest::timedPictureSwitchesOnItsTimerAndLastsThePictureTime() {
+void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     QFETCH(int, mode);
-    ShowFixture show({"/p/photo.png", "/m/after.mp4"});
+    ShowFixture show({"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"});
     setMode(show, mode);
+    ShowFixture::tick(show.form->Check3, true);
     show.form->Text4->setText("3");
     struct {
         int shared = 0, window = 0;
-        bool timerOn = false, lasts = false;
-        QStringList calls;
+        bool timerOffForPicture = false, pictureLasts = false, videoRunsOn = false;
+        double otherPictureSeconds = 0;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
-        if (player.URL() != "/p/photo.png") {
+        QTimer& timer = watchingTimer(show, mode, player);
+        if (player.URL() == "/p/photo.png") {
+            seen.shared = Slideshow().lStopAtSeconds;
+            seen.window = mode == 3 ? windowDuration(player) : 3;
+            seen.timerOffForPicture = !timer.isActive();
+            player.advance(2.9);
+            const bool before = player.playState() == PlayStatePlaying;
+            player.advance(0.1);
+            seen.pictureLasts = before && player.playState() != PlayStatePlaying;
+        } else if (player.URL() == "/m/after.mp4") {
+            // Past the picture time, the video after the picture plays on, ticks or not.
+            player.advance(4);
+            if (timer.isActive())
+                tick(show, mode, player);
+            seen.videoRunsOn = player.playState() == PlayStatePlaying;
             player.playToEnd();
-            return;
+        } else {
+            // Not a timed kind: the player's own time, whatever the picture before had.
+            seen.otherPictureSeconds = player.duration();
+            ShowFixture::windowOf(player)->unload();
         }
-        seen.shared = Slideshow().lStopAtSeconds;
-        seen.window = mode == 3 ? windowDuration(player) : 3;
-        seen.timerOn = watchingTimer(show, mode, player).isActive();
-        seen.calls = player.calls;
-        player.advance(2.9);
-        const bool before = player.playState() == PlayStatePlaying;
-        player.advance(0.1);
-        seen.lasts = before && player.playState() != PlayStatePlaying;
     };
     show.start();
     QTRY_VERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     QCOMPARE(seen.shared, 3);
     QCOMPARE(seen.window, 3);
-    QVERIFY(seen.timerOn);
-    QVERIFY(seen.calls.contains("pictureDuration=3"));
-    QVERIFY(seen.lasts);
-    QCOMPARE(show.opened.size(), mode == 3 ? 1 : 2);
+    QVERIFY(seen.timerOffForPicture);
+    QVERIFY(seen.pictureLasts);
+    QVERIFY(seen.videoRunsOn);
+    QCOMPARE(seen.otherPictureSeconds, 5.0);
+    QCOMPARE(show.opened, (QStringList{"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"}));
 }
 
 void PlayLengthTest::timerWithoutItsWindowSwitchesOff_data() {

@@ -75,7 +75,8 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
         QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
         QCOMPARE(window.Label1->width(), twips::toPixels(5200));
         QCOMPARE(player.calls, (QStringList{"URL=" + numbered(7)[k], "stretchToFit=1",
-                                            "windowlessVideo=1", "volume=0", "mute=1"}));
+                                            "windowlessVideo=1", "volume=0", "mute=1",
+                                            "pictureDuration=5"}));
     }
     QCOMPARE(Slideshow().lCurrentItem, 7);
 }

@@ -101,7 +101,8 @@ void SlideshowStartTest::roadOfOneShow() {
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
         QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
-                                          "mute=0", "volume=100", "uiMode=none"}));
+                                          "mute=0", "volume=100", "uiMode=none",
+                                          "pictureDuration=5"}));
         QCOMPARE(item.stopAt, 10);
         QVERIFY(item.timerOn);
         QVERIFY(item.playsOnBeforeTheStop);

@@ -51,6 +51,7 @@ void ScriptedPlayer::open() {
     m_position = 0;
     m_duration = 0;
     m_isPicture = false;
+    m_failure.clear();
     setState(PlayStateTransitioning);
     // Opening takes an event-loop turn, as with the real player.
     QTimer::singleShot(0, this, [this, item] { finishOpening(item); });
@@ -60,6 +61,7 @@ void ScriptedPlayer::finishOpening(quint64 item) {
     if (item != m_item || m_state != PlayStateTransitioning)
         return;
     if (failing.contains(m_url)) {
+        m_failure = QStringLiteral("scripted to fail");
         setState(PlayStateReady);
         return;
     }

@@ -68,6 +68,8 @@ public:
     double pictureDuration() const override { return m_pictureDuration; }
     void setPictureDuration(double seconds) override;
 
+    QString failureReason() const override { return m_failure; }
+
     static bool isPicturePath(const QString& path);
 
 private:
@@ -77,6 +79,7 @@ private:
     void setState(int state);
 
     QString m_url;
+    QString m_failure;
     quint64 m_item = 0; // counts openings, so that a queued step of an earlier item is dropped
     int m_state = PlayStateUndefined;
     double m_position = 0;
@@ -87,5 +90,5 @@ private:
     QString m_uiMode = QStringLiteral("full");
     bool m_stretchToFit = true;
     bool m_windowlessVideo = false;
-    double m_pictureDuration = 5.0;
+    double m_pictureDuration = kDefaultPictureSeconds;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <chrono>
+
+// Keeps a looping show in which nothing can be played (a pulled USB stick, a folder of broken
+// files) from retrying without pause: once a whole pass of the play list has failed, the show
+// waits before the next pass, one second at first and twice as long after each further failed
+// pass, up to ten seconds. Each failing path is logged once per pass, with the player's reason.
+class FailureBackoff {
+public:
+    // An item of a play list of `count` items could not be played. Returns how long to wait
+    // before the next item: zero until a whole pass has failed.
+    std::chrono::milliseconds failed(const QString& path, const QString& reason, qsizetype count);
+
+    // An item plays: the next failure starts a new pass, and the first wait is short again.
+    void played();
+
+private:
+    void startPass();
+
+    qsizetype m_failuresInPass = 0;
+    QSet<QString> m_loggedInPass;
+    std::chrono::milliseconds m_nextWait{1000};
+};
