@@ -6,6 +6,7 @@
 #include "platform/MpvPlayer.h"
 #include "platform/TransportBar.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <clocale>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +128,8 @@ private slots:
     void initTestCase();
     void stateSequences_data();
     void stateSequences();
+    void onlyARegularMediaFileIsAnItem_data();
+    void onlyARegularMediaFileIsAnItem();
     void videoPositionAdvancesOnlyWhilePlaying();
     void pictureIsTimedByDisplayTime();
     void clickOnThePictureButNotOnTheBar();
@@ -149,6 +153,18 @@ void MpvPlayerTest::initTestCase() {
     QFile text(media("text.mp4"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("This is a note, not a video.\n");
+    text.close();
+
+    // Entries that a file list can hold but that are no single media file.
+    QVERIFY(::mkfifo(QFile::encodeName(media("pipe.mp4")).constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", media("zero.mp4")));
+    QVERIFY(QDir(m_dir.path()).mkdir("folder.mp4"));
+    QVERIFY(QFile::copy(media("clip.mp4"), media("folder.mp4/inside.mp4")));
+    for (const char* list : {"list.m3u", "list.mp4"}) {
+        QFile playlist(media(list));
+        QVERIFY(playlist.open(QIODevice::WriteOnly));
+        playlist.write("#EXTM3U\n" + QFile::encodeName(media("long.mp4")) + "\n");
+    }
 }
 
 std::unique_ptr<MediaPlayer> MpvPlayerTest::makePlayer(bool scripted) {
@@ -250,6 +266,29 @@ void MpvPlayerTest::stateSequences() {
     }
     QCOMPARE(run.states, expected);
     QCOMPARE(run.mismatches, QList<int>());
+}
+
+void MpvPlayerTest::onlyARegularMediaFileIsAnItem_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"missing.mp4", "text.mp4", "pipe.mp4", "zero.mp4", "folder.mp4",
+                             "list.m3u", "list.mp4"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void MpvPlayerTest::onlyARegularMediaFileIsAnItem() {
+    QFETCH(QString, name);
+    MpvPlayer player(nullptr, MpvPlayer::Output::Headless);
+    QList<int> states;
+    connect(&player, &MediaPlayer::PlayStateChange, this, [&states](int s) { states << s; });
+    player.setURL(media(name));
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(PlayStateReady), 3000);
+    QVERIFY2(!player.failureReason().isEmpty(), "a failure says why");
+    // Nothing that the entry leads to plays after it has failed.
+    QTest::qWait(1000);
+    QCOMPARE(states, (QList<int>{PlayStateTransitioning, PlayStateReady}));
+    player.setURL(media("clip.mp4"));
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    QVERIFY(player.failureReason().isEmpty());
 }
 
 void MpvPlayerTest::videoPositionAdvancesOnlyWhilePlaying() {

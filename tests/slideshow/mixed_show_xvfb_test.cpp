@@ -1,0 +1,193 @@
+// Shows that mix pictures and videos, through the libmpv player on a real display: each item
+// lasts its own time, whatever came before it, and a looping wall of windows never stands still.
+#include "GeneratedMedia.h"
+#include "ShowFixture.h"
+#include "platform/MpvPlayer.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+namespace {
+
+// One item as its player showed it.
+struct ShownItem {
+    QString path;
+    double duration = 0;     // as the player reported it once playing
+    double lastPosition = 0; // the furthest position the player reported
+    double seconds = 0;      // from playing to its end
+    bool reachedItsEnd = false;
+};
+
+// Makes libmpv players that note every item they show and every item they are given.
+class PlayerLog {
+public:
+    QList<ShownItem> shown;
+    QList<QPair<const MediaPlayer*, qint64>> loads; // player, milliseconds since the log began
+
+    PlayerLog() { m_clock.start(); }
+
+    MediaPlayer* makePlayer(QWidget* parent) {
+        auto* player = new MpvPlayer(parent);
+        auto* sampler = new QTimer(player);
+        sampler->setInterval(20);
+        auto current = std::make_shared<ShownItem>();
+        auto since = std::make_shared<QElapsedTimer>();
+        // The player forgets its position as it reports the end, so it is sampled before.
+        QObject::connect(sampler, &QTimer::timeout, player, [player, current] {
+            current->lastPosition = std::max(current->lastPosition, player->currentPosition());
+        });
+        QObject::connect(
+            player, &MediaPlayer::PlayStateChange, player,
+            [this, player, sampler, current, since](int state) {
+                if (state == PlayStateTransitioning)
+                    loads.append({player, m_clock.elapsed()});
+                if (state == PlayStatePlaying) {
+                    *current = ShownItem{player->URL(), player->duration()};
+                    since->start();
+                    sampler->start();
+                }
+                if ((state == PlayStateMediaEnded || state == PlayStateStopped) &&
+                    sampler->isActive()) {
+                    sampler->stop();
+                    current->seconds = since->elapsed() / 1000.0;
+                    current->reachedItsEnd = state == PlayStateMediaEnded;
+                    shown << *current;
+                }
+            });
+        return player;
+    }
+
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+};
+
+bool isPicture(const QString& path) {
+    return ScriptedPlayer::isPicturePath(path);
+}
+
+} // namespace
+
+class MixedShowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyItemLastsItsOwnTime_data();
+    void everyItemLastsItsOwnTime();
+    void loopingWallWithPicturesKeepsLoading();
+
+private:
+    QTemporaryDir m_media;
+    QStringList m_mixed; // picture, video, picture, video
+    QString m_untimedPicture;
+    QStringList m_wall; // 3 pictures and 5 clips
+};
+
+void MixedShowTest::initTestCase() {
+    std::setlocale(LC_NUMERIC, "C");
+    QVERIFY(m_media.isValid());
+    const auto make = [this](const QString& name, double seconds, const QColor& colour) {
+        return generateMedia(m_media.path(), name, {.seconds = seconds, .colour = colour});
+    };
+    m_mixed = {make("p01.jpg", 0, Qt::red), make("c01.mp4", 3, Qt::green),
+               make("p02.png", 0, Qt::blue), make("c02.mkv", 3, Qt::yellow)};
+    m_untimedPicture = make("p03.jpeg", 0, Qt::cyan);
+    m_wall = {make("w1.png", 0, Qt::red),   make("w2.jpg", 0, Qt::green),
+              make("w3.bmp", 0, Qt::blue),  make("w4.mp4", 1, Qt::cyan),
+              make("w5.mkv", 1, Qt::magenta), make("w6.webm", 1, Qt::yellow),
+              make("w7.mp4", 1, Qt::white), make("w8.avi", 1, Qt::gray)};
+    for (const QString& path : m_mixed + m_wall + QStringList{m_untimedPicture})
+        QVERIFY(!path.isEmpty());
+}
+
+void MixedShowTest::everyItemLastsItsOwnTime_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("withUntimedPicture");
+    QTest::newRow("fullscreen") << 1 << true;
+    QTest::newRow("sizeable") << 2 << false;
+    QTest::newRow("several windows") << 3 << false;
+}
+
+void MixedShowTest::everyItemLastsItsOwnTime() {
+    QFETCH(int, mode);
+    QFETCH(bool, withUntimedPicture);
+    QStringList playList = m_mixed;
+    if (withUntimedPicture)
+        playList << m_untimedPicture;
+    PlayerLog log;
+    ShowFixture show(playList, [&log](QWidget* parent) { return log.makePlayer(parent); });
+    Form1& form = *show.form;
+    show.chooseMode(mode);
+    form.Text3->setText("1");
+    form.Text4->setText("1");
+    ShowFixture::tick(form.Check2, true);
+    // The one window of the several-windows mode advances only in a looping show.
+    ShowFixture::tick(form.Check3, mode == 3);
+    show.start();
+    if (mode == 3) {
+        QTRY_VERIFY_WITH_TIMEOUT(log.shown.size() >= playList.size(), 30000);
+        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
+            window->unload();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty(),
+                             30000);
+
+    QVERIFY(log.shown.size() >= playList.size());
+    for (qsizetype k = 0; k < playList.size(); ++k) {
+        const ShownItem& item = log.shown[k];
+        const QString what = QStringLiteral("%1: %2 s shown, last at %3 of %4 s")
+                                 .arg(item.path)
+                                 .arg(item.seconds)
+                                 .arg(item.lastPosition)
+                                 .arg(item.duration);
+        QCOMPARE(item.path, playList[k]);
+        QVERIFY2(item.reachedItsEnd, qPrintable(what));
+        if (isPicture(item.path)) {
+            const double expected = item.path == m_untimedPicture ? 5.0 : 1.0;
+            QVERIFY2(item.seconds >= expected - 0.1 && item.seconds <= expected + 0.6,
+                     qPrintable(what));
+        } else {
+            QVERIFY2(item.duration > 2.5 && item.lastPosition >= item.duration - 0.3,
+                     qPrintable(what));
+        }
+    }
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
+    PlayerLog log;
+    ShowFixture show(m_wall, [&log](QWidget* parent) { return log.makePlayer(parent); });
+    Form1& form = *show.form;
+    show.chooseMode(3);
+    ShowFixture::choose(form.Option4);
+    ShowFixture::tick(form.Check2, true);
+    ShowFixture::tick(form.Check3, true);
+    form.Text3->setText("4");
+    form.Text4->setText("2");
+    show.start();
+    const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    QCOMPARE(windows.size(), 4);
+
+    QTest::qWait(22000);
+
+    // No item lasts more than 2 s, so every window has loaded one in the last few seconds.
+    for (const PlayerWindow* window : windows) {
+        qint64 lastLoad = -1;
+        for (const auto& [player, at] : std::as_const(log.loads))
+            if (player == window->WindowsMediaPlayer1)
+                lastLoad = std::max(lastLoad, at);
+        QVERIFY2(lastLoad >= log.elapsed() - 6000,
+                 qPrintable(QStringLiteral("last load at %1 ms of %2 ms")
+                                .arg(lastLoad)
+                                .arg(log.elapsed())));
+    }
+    for (PlayerWindow* window : windows)
+        window->unload();
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+QTEST_MAIN(MixedShowTest)
+#include "mixed_show_xvfb_test.moc"

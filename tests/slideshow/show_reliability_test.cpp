@@ -1,0 +1,192 @@
+// A show through the libmpv player (headless) when nothing in it can be played, and when the
+// lock is switched on while it runs.
+#include "GeneratedMedia.h"
+#include "PasswordScript.h"
+#include "ShowFixture.h"
+#include "platform/MpvPlayer.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QtTest>
+#include <clocale>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+// Every warning logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() {
+        current() = this;
+        m_previous = qInstallMessageHandler(&LoggedWarnings::handle);
+    }
+    ~LoggedWarnings() {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static LoggedWarnings*& current() {
+        static LoggedWarnings* log = nullptr;
+        return log;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        LoggedWarnings* log = current();
+        if (type == QtWarningMsg)
+            log->lines << text;
+        if (log->m_previous)
+            log->m_previous(type, context, text);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+double processCpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+MediaPlayer* headlessPlayer(QWidget* parent) {
+    return new MpvPlayer(parent, MpvPlayer::Output::Headless);
+}
+
+} // namespace
+
+class ShowReliabilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void loopingShowOfUnplayableItemsWaitsAndPicksUpAgain();
+    void escapeEndsAShowThatWaits();
+    void lockSwitchedOnDuringAShowLocksTheMainWindow();
+
+private:
+    QString media(const QString& name) const { return m_dir.path() + '/' + name; }
+    QStringList unplayable() const {
+        return {media("missing.mp4"), media("text.mp4"), media("pipe.mp4"), media("folder.mp4")};
+    }
+    void startLoopingShow(ShowFixture& show);
+
+    QTemporaryDir m_dir;
+    QString m_clip;
+};
+
+void ShowReliabilityTest::initTestCase() {
+    std::setlocale(LC_NUMERIC, "C");
+    QVERIFY(m_dir.isValid());
+    m_clip = generateMedia(m_dir.path(), "clip.mp4", {.seconds = 30});
+    QVERIFY(!m_clip.isEmpty());
+    QFile text(media("text.mp4"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("This is a note, not a video.\n");
+    QVERIFY(::mkfifo(QFile::encodeName(media("pipe.mp4")).constData(), 0600) == 0);
+    QVERIFY(QDir(m_dir.path()).mkdir("folder.mp4"));
+}
+
+void ShowReliabilityTest::startLoopingShow(ShowFixture& show) {
+    show.chooseMode(2);
+    ShowFixture::tick(show.form->Check3, true);
+    ShowFixture::tick(show.form->Check2, true);
+    // However it goes, the show ends.
+    QTimer::singleShot(60000, show.form, [] {
+        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
+            window->unload();
+    });
+    show.start();
+}
+
+void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
+    ShowFixture show(unplayable(), headlessPlayer);
+    LoggedWarnings warnings; // after the fixture, which keeps a message handler of its own
+    struct {
+        qsizetype opened = 0;
+        QStringList warned;
+        double cpuSeconds = 0;
+        bool cameBack = false;
+    } seen;
+    const double cpuAtStart = processCpuSeconds();
+    QTimer::singleShot(2800, show.form, [&] {
+        seen.opened = show.opened.size();
+        seen.warned = warnings.lines;
+        seen.cpuSeconds = processCpuSeconds() - cpuAtStart;
+        // The stick is plugged in again.
+        QVERIFY(QFile::copy(m_clip, media("missing.mp4")));
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
+        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+        if (windows.isEmpty() || windows[0]->WindowsMediaPlayer1->playState() != PlayStatePlaying)
+            return;
+        seen.cameBack = windows[0]->WindowsMediaPlayer1->URL() == media("missing.mp4");
+        windows[0]->unload();
+    });
+    poll.start(50);
+    startLoopingShow(show);
+    QFile::remove(media("missing.mp4"));
+
+    // At most two passes of four by then: the third waits 1 s and then 2 s; without the waits
+    // the show retries many times a second.
+    QVERIFY2(seen.opened >= 4 && seen.opened <= 8, qPrintable(QString::number(seen.opened)));
+    QVERIFY2(seen.cpuSeconds < 1.0, qPrintable(QString::number(seen.cpuSeconds)));
+    for (const QString& path : unplayable()) {
+        const qsizetype logged = seen.warned.filter("Cannot play " + path + ":").size();
+        QVERIFY2(logged >= 1 && logged <= 2,
+                 qPrintable(path + QStringLiteral(" logged %1 times").arg(logged)));
+    }
+    QVERIFY(seen.cameBack);
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+}
+
+void ShowReliabilityTest::escapeEndsAShowThatWaits() {
+    ShowFixture show(unplayable(), headlessPlayer);
+    QElapsedTimer sinceEscape;
+    // Well inside the wait after the second pass.
+    QTimer::singleShot(2500, show.form, [&] {
+        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+        QCOMPARE(windows.size(), 1);
+        sinceEscape.start();
+        QTest::keyClick(windows[0], Qt::Key_Escape);
+    });
+    startLoopingShow(show);
+    QVERIFY(sinceEscape.isValid());
+    QVERIFY2(sinceEscape.elapsed() < 500, qPrintable(QString::number(sinceEscape.elapsed())));
+    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+}
+
+void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
+    ShowFixture show({m_clip}, headlessPlayer);
+    Form1& form = *show.form;
+    AnswerPassword(show.fx.dialogs, QString());
+    struct {
+        bool lockedAtOnce = false, stillTicked = false, showOn = false;
+    } seen;
+    bool acted = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
+        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+        if (acted || windows.isEmpty() ||
+            windows[0]->WindowsMediaPlayer1->playState() != PlayStatePlaying)
+            return;
+        acted = true;
+        QTest::mouseClick(form.Check5, Qt::LeftButton);
+        seen.lockedAtOnce = !form.Frame3->isEnabled() && !form.PushButton2->isEnabled();
+        // A second click would untick it and end the show without the password.
+        QTest::mouseClick(form.Check5, Qt::LeftButton);
+        seen.stillTicked = form.Check5->isChecked();
+        seen.showOn = windows[0]->isLoaded() && show.fx.dialogs.modals.isEmpty();
+        // The (empty) password ends the show.
+        QTest::keyClick(windows[0], Qt::Key_Escape);
+    });
+    poll.start(50);
+    startLoopingShow(show);
+
+    QVERIFY(seen.lockedAtOnce);
+    QVERIFY(seen.stillTicked);
+    QVERIFY(seen.showOn);
+    QCOMPARE(show.fx.dialogs.modals.size(), 1);
+    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QTRY_VERIFY(form.PushButton2->isEnabled());
+}
+
+QTEST_MAIN(ShowReliabilityTest)
+#include "show_reliability_test.moc"
