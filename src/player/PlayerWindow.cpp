@@ -5,6 +5,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
+#include "player/OuterPlacement.h"
 #include "player/PasswordLock.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ QFont boldArial(int points) {
 } // namespace
 
 PlayerWindow::PlayerWindow(Form1& form, const QString& name, int width, int height, int fontPoints)
-    : m_form(form), m_setWidth(width), m_setHeight(height) {
+    : m_form(form), m_placement(new OuterPlacement(this)), m_setWidth(width), m_setHeight(height) {
     // Over the window the pointer is the default arrow, unless something long shows it busy.
     new WindowPointer(this);
     setObjectName(name);
@@ -70,11 +71,9 @@ int PlayerWindow::twipsHeight() const {
 }
 
 void PlayerWindow::setTwipsGeometry(int left, int top, int width, int height) {
-    const QSize frame = frameGeometry().size() - size();
     m_setWidth = width;
     m_setHeight = height;
-    move(twips::toPixels(left), twips::toPixels(top));
-    resize(twips::toPixels(width) - frame.width(), twips::toPixels(height) - frame.height());
+    m_placement->place(twips::rect(left, top, width, height));
 }
 
 void PlayerWindow::setBlackBackground() {

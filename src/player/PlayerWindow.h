@@ -7,6 +7,7 @@
 class ErrorReport;
 class Form1;
 class MediaPlayer;
+class OuterPlacement;
 class QLabel;
 
 // What the fullscreen and the sizeable player window share: the instruction line Label1 above
@@ -26,8 +27,9 @@ public:
     // the password lock does not guard.
     void unload();
 
-    // The window's outer size and place in twips. A size set here reads back exactly as set
-    // while the window keeps it, although the pixel grid cannot hold every twip.
+    // The window's outer size and place in twips, the window manager's frame included. A size
+    // set here reads back exactly as set while the window keeps it, although the pixel grid
+    // cannot hold every twip.
     int twipsWidth() const;
     int twipsHeight() const;
     void setTwipsGeometry(int left, int top, int width, int height);
@@ -78,6 +80,7 @@ private:
     HideTyping m_typing;
     bool m_loaded = true;
     bool m_unloading = false;
+    OuterPlacement* m_placement;
     int m_setWidth;
     int m_setHeight;
 };
