@@ -31,6 +31,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_slideshow->hideWindows();
     Form_QueryUnload();
     Form_Unload();
     event->accept();
@@ -38,6 +39,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Form_QueryUnload() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_QueryUnload"), this);
+    if (m_closingForSystem)
+        report.writeToStandardError();
     report.step(
         110, [&] { SaveListSetting(m_services.settings, QStringLiteral("Videos"), *ListView1); });
     report.step(122, [&] {

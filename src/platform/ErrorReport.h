@@ -12,6 +12,10 @@ class ErrorReport {
 public:
     ErrorReport(Dialogs& dialogs, QString location, QWidget* owner = nullptr);
 
+    // From now on failures are written to stderr instead of a box: when the system ends the
+    // program (logout, a signal) nobody may be there to close one, and the process must end.
+    void writeToStandardError() { m_toStandardError = true; }
+
     void step(int line, const std::function<void()>& body);
 
     // The test of an If or a loop: a failing test counts as passed, so the guarded block runs.
@@ -26,4 +30,5 @@ private:
     Dialogs& m_dialogs;
     QString m_location;
     QWidget* m_owner;
+    bool m_toStandardError = false;
 };

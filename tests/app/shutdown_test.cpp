@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 // Records what the store and the stop request held when the main window closed a window.
@@ -34,6 +36,39 @@ protected:
 private:
     SettingsStore& m_settings;
 };
+
+// Whether the process has its own handler for SIGTERM yet: until then the signal kills it.
+bool CatchesTermination(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// Runs the real program without a display over the settings folder, until its start-up has
+// stored the restored options back and it listens for the system's close.
+bool StartProgram(QProcess& program, const TempSettings& settingsFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder.folder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KV_PROGRAM), {});
+    const auto ready = [&] {
+        return settingsFolder.readRaw().contains(QStringLiteral("Option5=")) &&
+               CatchesTermination(program.processId());
+    };
+    return program.waitForStarted() && QTest::qWaitFor(ready, 20000);
+}
+
+// The system's close: a program that is still there after a few seconds would hold up a logout.
+bool TerminateProgram(QProcess& program) {
+    program.terminate();
+    return program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit;
+}
 
 } // namespace
 
@@ -91,9 +126,7 @@ private slots:
         Form1Fixture fx;
         Form1& form = fx.load();
         form.ListView1->addItem(QStringLiteral("/v/a.mp4"));
-        // A folder where the file should be makes every write of the store fail.
-        QFile::remove(fx.settingsFolder.fileName());
-        QVERIFY(QDir().mkpath(fx.settingsFolder.fileName()));
+        QVERIFY(fx.settingsFolder.blockWrites());
         form.close();
         const QStringList boxes = fx.dialogs.boxTexts();
         QCOMPARE(boxes.size(), 2);
@@ -102,26 +135,62 @@ private slots:
         QVERIFY(Slideshow().bStopSlideshow);
     }
 
+    void closeForTheSystemWritesFailuresToStandardErrorInsteadOfABox() {
+        Form1Fixture fx;
+        Form1& form = fx.load();
+        form.ListView1->addItem(QStringLiteral("/v/a.mp4"));
+        QVERIFY(fx.settingsFolder.blockWrites());
+        for (const char* line : {"110", "122"}) {
+            const QString expected = QStringLiteral("^Application Error: Cannot write the settings "
+                                                    "file .* in Kestrelwing2021/08/31\\.Form1\\."
+                                                    "Form_QueryUnload at line %1$");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(expected.arg(QLatin1String(line))));
+        }
+        form.show();
+        form.CloseForSystem();
+        QVERIFY(fx.dialogs.boxTexts().isEmpty());
+        QVERIFY(!form.isVisible());
+    }
+
+    void terminationSignalClosesTheWindowAndSavesTheLists_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("lists with empty pieces")
+            << QStringLiteral("Videos=\"/v/a.mp4;;/v/b.mp4\"\nListview5=\"/f/; ;/g/\"")
+            << QStringList{"Videos=\"/v/a.mp4;/v/b.mp4\"", "Listview5=\"/f/;/g/\""};
+        QTest::newRow("list written by hand, with notes")
+            << QStringLiteral("# written by hand\nVideos=/a/x.mp4;/a/y.mp4\nnot a setting")
+            << QStringList{"Videos=\"/a/x.mp4;/a/y.mp4\"", "Listview5=\n"};
+    }
+
     void terminationSignalClosesTheWindowAndSavesTheLists() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, saved);
         TempSettings settingsFolder;
-        settingsFolder.writeRaw(
-            QStringLiteral("Videos=\"/v/a.mp4;;/v/b.mp4\"\nListview5=\"/f/; ;/g/\""));
+        settingsFolder.writeRaw(stored);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder.folder());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KV_PROGRAM), {});
-        QVERIFY(program.waitForStarted());
-        // Start-up has run once the restored options were stored back.
-        QTRY_VERIFY_WITH_TIMEOUT(settingsFolder.readRaw().contains(QStringLiteral("Option5=")),
-                                 20000);
-        program.terminate();
-        QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        const QString saved = settingsFolder.readRaw();
-        QVERIFY2(saved.contains(QStringLiteral("Videos=\"/v/a.mp4;/v/b.mp4\"")), qPrintable(saved));
-        QVERIFY2(saved.contains(QStringLiteral("Listview5=\"/f/;/g/\"")), qPrintable(saved));
+        QVERIFY(StartProgram(program, settingsFolder));
+        QVERIFY(TerminateProgram(program));
+        const QString file = settingsFolder.readRaw();
+        for (const QString& line : saved)
+            QVERIFY2(file.contains(line), qPrintable(file));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(!errors.contains(QStringLiteral("settings file")), qPrintable(errors));
+    }
+
+    void terminationSignalEndsTheProgramWhenTheListsCannotBeSaved() {
+        TempSettings settingsFolder;
+        QProcess program;
+        QVERIFY(StartProgram(program, settingsFolder));
+        QVERIFY(settingsFolder.blockWrites());
+        QVERIFY(TerminateProgram(program));
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(
+            errors.contains(QStringLiteral("Application Error: Cannot write the settings file ")),
+            qPrintable(errors));
+        QVERIFY2(errors.contains(QStringLiteral("Form1.Form_QueryUnload at line 110")),
+                 qPrintable(errors));
     }
 };
 

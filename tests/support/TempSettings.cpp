@@ -14,3 +14,12 @@ QString TempSettings::readRaw() const {
     QFile file(fileName());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+bool TempSettings::blockWrites() const {
+    QFile::remove(fileName());
+    return QDir().mkpath(fileName());
+}
+
+bool TempSettings::unblockWrites() const {
+    return QDir().rmdir(fileName());
+}

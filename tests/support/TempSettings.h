@@ -18,6 +18,10 @@ public:
     void writeRaw(const QString& lines) const;
     QString readRaw() const;
 
+    // Puts a folder where the file should be, which makes every save fail, also for root.
+    bool blockWrites() const;
+    bool unblockWrites() const;
+
 private:
     QTemporaryDir m_dir;
 };
