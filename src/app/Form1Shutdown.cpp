@@ -31,7 +31,6 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    m_slideshow->hideWindows();
     Form_QueryUnload();
     Form_Unload();
     event->accept();
