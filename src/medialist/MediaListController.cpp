@@ -55,6 +55,8 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
     });
 
     for (ListView* list : {widgets.ListView1, widgets.ListView5}) {
+        m_watched.insert(list, list);
+        m_watched.insert(list->viewport(), list);
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
         list->viewport()->setMouseTracking(true);
@@ -101,11 +103,7 @@ void MediaListController::rebuildPlayList() {
 }
 
 bool MediaListController::eventFilter(QObject* watched, QEvent* event) {
-    ListView* list = nullptr;
-    for (ListView* candidate : {m_widgets.ListView1, m_widgets.ListView5}) {
-        if (watched == candidate || watched == candidate->viewport())
-            list = candidate;
-    }
+    ListView* list = m_watched.value(watched);
     if (!list)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -72,6 +73,10 @@ private:
 
     MediaListWidgets m_widgets;
     AppServices& m_services;
+    // The file list and the folder list, each also under its viewport. A window that owns the
+    // lists and this controller frees the lists first, and the filter still sees the events of
+    // that teardown: it must find the list without touching a list that may be gone.
+    QHash<const QObject*, ListView*> m_watched;
     int m_busyDepth = 0;
     bool m_rebuilding = false;
     bool m_rebuildRequested = false;

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 // The main window's list area: the three lists, the list buttons and the window pointer, with
-// the controller wired to them over scripted dialogs and a fresh settings file.
+// the controller wired to them over scripted dialogs and a fresh settings file. As in the main
+// window, the controller is the window's last child, so the window's teardown frees the lists
+// while the controller still watches them.
 struct MediaListFixture {
     TempSettings settingsFolder;
     ScriptedDialogs dialogs;
@@ -32,11 +34,11 @@ struct MediaListFixture {
     QPushButton* PushButton7 = new QPushButton(&window);
     QPushButton* PushButton15 = new QPushButton(&window);
     QPushButton* PushButton21 = new QPushButton(&window);
-    MediaListController controller{MediaListWidgets{&window, pointer, ListView1, ListView2,
-                                                    ListView5, PushButton1, PushButton3,
-                                                    PushButton4, PushButton5, PushButton7,
-                                                    PushButton15, PushButton21},
-                                   services};
+    MediaListController& controller = *new MediaListController(
+        MediaListWidgets{&window, pointer, ListView1, ListView2, ListView5, PushButton1,
+                         PushButton3, PushButton4, PushButton5, PushButton7, PushButton15,
+                         PushButton21},
+        services, &window);
 
     // The columns the main window gives the lists at start-up: rows without a column cannot
     // be selected or hit.
