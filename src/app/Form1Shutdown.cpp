@@ -31,6 +31,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_slideshow->stopAndHideWindows();
     Form_QueryUnload();
     Form_Unload();
     event->accept();

@@ -56,6 +56,14 @@ bool SlideshowController::isShowRunning() const {
                                     });
 }
 
+void SlideshowController::stopAndHideWindows() {
+    for (const QPointer<PlayerWindow>& window : std::as_const(m_windows))
+        if (window) {
+            window->hide();
+            window->WindowsMediaPlayer1->closeMedia();
+        }
+}
+
 void SlideshowController::updateRunning() {
     const bool running = isShowRunning();
     if (running == m_reportedRunning)

@@ -30,6 +30,11 @@ public:
     // True while Start Slideshow runs or a window it made is still open.
     bool isShowRunning() const;
 
+    // Stops every player and takes its window off the screen at once, ahead of their unloading:
+    // otherwise the events served while each window closes draw and decode in all the others,
+    // and closing takes time that grows with the square of their number.
+    void stopAndHideWindows();
+
 signals:
     void showRunningChanged(bool running);
 

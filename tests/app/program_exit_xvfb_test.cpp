@@ -1,0 +1,127 @@
+// The program itself, under a window manager, with a wall of clips that have sound and no sound
+// server to play it: a logout's SIGTERM, or the main window's close box, ends it at once however
+// many windows play.
+#include "GeneratedMedia.h"
+#include "TempSettings.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+// Runs xdotool; what it printed, line by line, or nothing when it failed.
+std::optional<QStringList> xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+qsizetype windowsNamed(const QString& pattern) {
+    return xdotool({"search", "--name", pattern}).value_or(QStringList()).size();
+}
+
+} // namespace
+
+class ProgramExitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void endsSoonWhilePlayersPlaySound_data();
+    void endsSoonWhilePlayersPlaySound();
+
+private:
+    QTemporaryDir m_media;
+    QTemporaryDir m_runtime; // holds no sound server's socket
+    QStringList m_clips;
+    QProcess m_windowManager;
+};
+
+void ProgramExitTest::initTestCase() {
+    QVERIFY(m_media.isValid());
+    QVERIFY(m_runtime.isValid());
+    for (const char* name : {"a.mp4", "b.mkv", "c.mp4"}) {
+        m_clips << generateMedia(m_media.path(), QString::fromLatin1(name),
+                                 {.seconds = 60, .audio = true});
+        QVERIFY(!m_clips.last().isEmpty());
+    }
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_windowManager.waitForStarted());
+}
+
+void ProgramExitTest::cleanupTestCase() {
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
+}
+
+void ProgramExitTest::endsSoonWhilePlayersPlaySound_data() {
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<int>("withinMs");
+    QTest::newRow("7 windows, SIGTERM") << 7 << false << 2000;
+    QTest::newRow("7 windows, close box") << 7 << true << 2000;
+    QTest::newRow("40 windows, SIGTERM") << 40 << false << 3000;
+}
+
+void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
+    QFETCH(int, windows);
+    QFETCH(bool, byCloseBox);
+    QFETCH(int, withinMs);
+    TempSettings settings;
+    QStringList playList;
+    for (int k = 0; k < windows; ++k)
+        playList << m_clips[k % m_clips.size()];
+    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=False\nOption2=False\nOption3=True\n"
+                                     "Number%20Of%20Videos=%2\nInfinite%20Loop=1\nCheck2=0\n")
+                          .arg(playList.join(';'))
+                          .arg(windows));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+    environment.remove("PULSE_SERVER");
+    environment.remove("PIPEWIRE_REMOTE");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(KV_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const std::optional<QStringList> found =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
+    QVERIFY(found && !found->isEmpty());
+    const QString mainWindow = found->first();
+
+    // Start Slideshow, as a person clicks it.
+    QVERIFY(xdotool({"mousemove", "--sync", "--window", mainWindow, "796", "344"}));
+    QVERIFY(xdotool({"click", "1"}));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed("^Now playing "), qsizetype(windows), 60000);
+    // Every player has opened its sound output by now.
+    QTest::qWait(1500);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    QElapsedTimer sinceAsked;
+    if (byCloseBox) {
+        QVERIFY(xdotool({"windowactivate", "--sync", mainWindow}));
+        sinceAsked.start();
+        // The window manager takes the key and asks the window to close.
+        QVERIFY(xdotool({"key", "alt+F4"}));
+    } else {
+        sinceAsked.start();
+        program.terminate();
+    }
+    const bool ended = program.waitForFinished(20000);
+    const qint64 took = sinceAsked.elapsed();
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended, "still running 20 s after being asked to end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
+}
+
+QTEST_MAIN(ProgramExitTest)
+#include "program_exit_xvfb_test.moc"
