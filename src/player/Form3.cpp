@@ -49,7 +49,31 @@ Form3::Form3(AppServices& services, QWidget* parent)
     connect(PushButton1, &QPushButton::clicked, this, &Form3::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form3::PushButton2_Click);
     connect(Text2, &QLineEdit::returnPressed, this, &Form3::PushButton1_Click);
+
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(kIdleTimeout);
+    connect(&m_idleTimer, &QTimer::timeout, this, &Form3::PushButton2_Click);
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     Form_Load();
+}
+
+void Form3::setIdleTimeout(std::chrono::milliseconds timeout) {
+    m_idleTimer.setInterval(timeout);
+    if (m_idleTimer.isActive())
+        m_idleTimer.start();
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_idleTimer.start();
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_idleTimer.isActive())
+        m_idleTimer.start();
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form3::Form_Load() {
@@ -66,6 +90,8 @@ void Form3::Form_Load() {
 }
 
 void Form3::PushButton1_Click() {
+    // The answer is given: the dialog closes after it, once a wrong one's box has been read.
+    m_idleTimer.stop();
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton1_Click"), this);
     bool matches = false;
     report.step(100, [&] {

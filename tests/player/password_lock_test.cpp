@@ -30,6 +30,10 @@ void pressCancel(Form3& form) {
 void closeBox(Form3& form) {
     form.close();
 }
+void leaveAlone(Form3& form) {
+    form.setIdleTimeout(std::chrono::milliseconds(50));
+    QTRY_VERIFY(!form.isVisible());
+}
 
 } // namespace
 
@@ -54,6 +58,8 @@ private slots:
                                 << "Open Up" << 2 << false << false;
         QTest::newRow("close box") << "Open Up"
                                    << "Open Up" << 3 << false << false;
+        QTest::newRow("typed but left alone") << "Open Up"
+                                              << "Open Up" << 4 << false << false;
         QTest::newRow("no password, empty entry") << ""
                                                   << "" << 0 << true << false;
         QTest::newRow("no password, some entry") << ""
@@ -67,8 +73,8 @@ private slots:
         QFETCH(bool, invalidMessage);
         LockFixture fx;
         SetPasswordLock(fx.settings, QStringLiteral("1"), stored);
-        const std::function<void(Form3&)> finishers[] = {PressOk, pressEnter, pressCancel,
-                                                         closeBox};
+        const std::function<void(Form3&)> finishers[] = {PressOk, pressEnter, pressCancel, closeBox,
+                                                         leaveAlone};
         AnswerPassword(fx.dialogs, entry, finishers[finish]);
         fx.player.setURL(QStringLiteral("/v/a.mp4"));
         Slideshow().bStopSlideshow = false;
@@ -114,6 +120,25 @@ private slots:
         SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("second"));
         AnswerPassword(fx.dialogs, QStringLiteral("second"), PressOk);
         QVERIFY(AskPassword(&window, fx.services));
+    }
+
+    void theBoxOfAWrongPasswordIsNotCutShort() {
+        LockFixture fx;
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
+        const std::chrono::milliseconds timeout(50);
+        bool openUnderTheBox = false;
+        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](Form3& form) {
+            form.setIdleTimeout(timeout);
+            fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) {
+                QTest::qWait(int(timeout.count()) * 5);
+                openUnderTheBox = form.isVisible();
+            };
+            PressOk(form);
+        });
+        QWidget window;
+        QVERIFY(!AskPassword(&window, fx.services));
+        QCOMPARE(fx.dialogs.boxTexts(), QStringList{"Invalid Password."});
+        QVERIFY(openUnderTheBox);
     }
 
     void dialogLayout() {
