@@ -95,10 +95,11 @@ void MixedShowTest::initTestCase() {
     m_mixed = {make("p01.jpg", 0, Qt::red), make("c01.mp4", 3, Qt::green),
                make("p02.png", 0, Qt::blue), make("c02.mkv", 3, Qt::yellow)};
     m_untimedPicture = make("p03.jpeg", 0, Qt::cyan);
+    // Clips longer than the picture time, which a timer left on by a picture would cut.
     m_wall = {make("w1.png", 0, Qt::red),   make("w2.jpg", 0, Qt::green),
-              make("w3.bmp", 0, Qt::blue),  make("w4.mp4", 1, Qt::cyan),
-              make("w5.mkv", 1, Qt::magenta), make("w6.webm", 1, Qt::yellow),
-              make("w7.mp4", 1, Qt::white), make("w8.avi", 1, Qt::gray)};
+              make("w3.bmp", 0, Qt::blue),  make("w4.mp4", 3, Qt::cyan),
+              make("w5.mkv", 3, Qt::magenta), make("w6.webm", 3, Qt::yellow),
+              make("w7.mp4", 3, Qt::white), make("w8.avi", 3, Qt::gray)};
     for (const QString& path : m_mixed + m_wall + QStringList{m_untimedPicture})
         QVERIFY(!path.isEmpty());
 }
@@ -166,20 +167,20 @@ void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     ShowFixture::tick(form.Check2, true);
     ShowFixture::tick(form.Check3, true);
     form.Text3->setText("4");
-    form.Text4->setText("2");
+    form.Text4->setText("1");
     show.start();
     const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
     QCOMPARE(windows.size(), 4);
 
     QTest::qWait(22000);
 
-    // No item lasts more than 2 s, so every window has loaded one in the last few seconds.
+    // No item lasts more than 3 s, so every window has loaded one in the last few seconds.
     for (const PlayerWindow* window : windows) {
         qint64 lastLoad = -1;
         for (const auto& [player, at] : std::as_const(log.loads))
             if (player == window->WindowsMediaPlayer1)
                 lastLoad = std::max(lastLoad, at);
-        QVERIFY2(lastLoad >= log.elapsed() - 6000,
+        QVERIFY2(lastLoad >= log.elapsed() - 7000,
                  qPrintable(QStringLiteral("last load at %1 ms of %2 ms")
                                 .arg(lastLoad)
                                 .arg(log.elapsed())));
