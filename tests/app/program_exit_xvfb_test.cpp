@@ -4,7 +4,9 @@
 #include "GeneratedMedia.h"
 #include "TempSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 #include <optional>
@@ -19,6 +21,18 @@ std::optional<QStringList> xdotool(const QStringList& arguments) {
         tool.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The names of the threads of a running process.
+QStringList threadNames(qint64 pid) {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
 }
 
 qsizetype windowsNamed(const QString& pattern) {
@@ -87,6 +101,8 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
     environment.remove("PULSE_SERVER");
     environment.remove("PIPEWIRE_REMOTE");
+    // SDL's output opens here as it would on a machine with a sound card and no sound server.
+    environment.insert("SDL_AUDIODRIVER", "dummy");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(KV_PROGRAM), {});
@@ -103,6 +119,9 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     // Every player has opened its sound output by now.
     QTest::qWait(1500);
     QCOMPARE(program.state(), QProcess::Running);
+    // SDL's output can crash, and can hang the player's end for good.
+    const QStringList sdlAudio = threadNames(program.processId()).filter("SDLAudio");
+    QVERIFY2(sdlAudio.isEmpty(), qPrintable(sdlAudio.join(' ')));
 
     QElapsedTimer sinceAsked;
     if (byCloseBox) {
