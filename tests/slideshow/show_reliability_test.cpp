@@ -59,6 +59,8 @@ private slots:
     void loopingShowOfUnplayableItemsWaitsAndPicksUpAgain();
     void escapeEndsAShowThatWaits();
     void lockSwitchedOnDuringAShowLocksTheMainWindow();
+    void noPictureTimeMakesAShowRace_data();
+    void noPictureTimeMakesAShowRace();
 
 private:
     QString media(const QString& name) const { return m_dir.path() + '/' + name; }
@@ -69,6 +71,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_clip;
+    QStringList m_pictures;
 };
 
 void ShowReliabilityTest::initTestCase() {
@@ -76,6 +79,8 @@ void ShowReliabilityTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     m_clip = generateMedia(m_dir.path(), "clip.mp4", {.seconds = 30});
     QVERIFY(!m_clip.isEmpty());
+    m_pictures = {generateMedia(m_dir.path(), "one.png"), generateMedia(m_dir.path(), "two.png")};
+    QVERIFY(!m_pictures.contains(QString()));
     QFile text(media("text.mp4"));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("This is a note, not a video.\n");
@@ -186,6 +191,38 @@ void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
     QCOMPARE(show.fx.dialogs.modals.size(), 1);
     QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
     QTRY_VERIFY(form.PushButton2->isEnabled());
+}
+
+void ShowReliabilityTest::noPictureTimeMakesAShowRace_data() {
+    QTest::addColumn<QString>("pictureTime");
+    QTest::addColumn<int>("fewestOpened");
+    QTest::addColumn<int>("mostOpened");
+    // A second at least: two or three pictures in 2.5 s.
+    QTest::newRow("zero") << "0" << 2 << 3;
+    QTest::newRow("below zero") << "-3" << 2 << 3;
+    QTest::newRow("below a second") << "0.4" << 2 << 3;
+    // Beyond what one timer can wait for.
+    QTest::newRow("years") << "1e9" << 1 << 1;
+}
+
+void ShowReliabilityTest::noPictureTimeMakesAShowRace() {
+    QFETCH(QString, pictureTime);
+    QFETCH(int, fewestOpened);
+    QFETCH(int, mostOpened);
+    ShowFixture show(m_pictures, headlessPlayer);
+    show.form->Text4->setText(pictureTime);
+    QTimer::singleShot(2500, show.form, [] {
+        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
+            window->unload();
+    });
+    const double cpuAtStart = processCpuSeconds();
+    startLoopingShow(show);
+    const double cpuSeconds = processCpuSeconds() - cpuAtStart;
+
+    QVERIFY2(show.opened.size() >= fewestOpened && show.opened.size() <= mostOpened,
+             qPrintable(QString::number(show.opened.size())));
+    QVERIFY2(cpuSeconds < 1.0, qPrintable(QString::number(cpuSeconds)));
+    QVERIFY(show.fx.dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(ShowReliabilityTest)
