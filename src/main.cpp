@@ -23,8 +23,9 @@ int main(int argc, char* argv[]) {
                          [](QWidget* parent) { return new MpvPlayer(parent); }};
 
     Form1 window(services);
-    window.Form_Load();
+    // Before start-up, so that a logout while it runs still closes through the window.
     CloseOnTerminationSignals(&window, [&window] { window.CloseForSystem(); });
+    window.Form_Load();
     window.show();
     return QApplication::exec();
 }
