@@ -28,6 +28,9 @@ Form4::Form4(Form1& form, Driver driver)
             &Form4::WindowsMediaPlayer1_PlayStateChange);
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] {
+        // Media closed meanwhile (ESC, the password) leaves the window idle, as it does any time.
+        if (WindowsMediaPlayer1->URL().isEmpty())
+            return;
         ErrorReport report = playStateReport();
         PlayNextItem(report);
     });

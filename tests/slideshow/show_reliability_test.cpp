@@ -58,6 +58,7 @@ private slots:
     void initTestCase();
     void loopingShowOfUnplayableItemsWaitsAndPicksUpAgain();
     void escapeEndsAShowThatWaits();
+    void escapeStopsAWindowOfAWallThatWaits();
     void lockSwitchedOnDuringAShowLocksTheMainWindow();
     void noPictureTimeMakesAShowRace_data();
     void noPictureTimeMakesAShowRace();
@@ -156,6 +157,24 @@ void ShowReliabilityTest::escapeEndsAShowThatWaits() {
     QVERIFY(sinceEscape.isValid());
     QVERIFY2(sinceEscape.elapsed() < 500, qPrintable(QString::number(sinceEscape.elapsed())));
     QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+}
+
+void ShowReliabilityTest::escapeStopsAWindowOfAWallThatWaits() {
+    ShowFixture show(unplayable(), headlessPlayer);
+    show.chooseMode(3);
+    show.form->Text3->setText("1");
+    ShowFixture::tick(show.form->Check3, true);
+    show.start();
+    const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    QCOMPARE(windows.size(), 1);
+    // Well inside the wait after the second pass.
+    QTest::qWait(2500);
+    QTest::keyClick(windows[0], Qt::Key_Escape);
+    const qsizetype openedBefore = show.opened.size();
+    // Past the end of that wait: the window stays closed to new items, as after any ESC.
+    QTest::qWait(3000);
+    QCOMPARE(show.opened.size(), openedBefore);
+    windows[0]->unload();
 }
 
 void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
