@@ -59,7 +59,12 @@ private:
 
 void MpvPlayerXvfbTest::initTestCase() {
     QVERIFY(m_dir.isValid());
-    QVERIFY(!generateMedia(m_dir.path(), "red.mp4", {.seconds = 3}).isEmpty());
+    // Longer than all the waits of a test together, so that a clip is still playing when the
+    // test looks at it however slowly the machine runs; no test waits for their end.
+    QVERIFY(!generateMedia(m_dir.path(), "red.mp4", {.seconds = 120}).isEmpty());
+    QVERIFY(!generateMedia(m_dir.path(), "green.mkv",
+                           {.seconds = 120, .colour = Qt::green, .audio = false})
+                 .isEmpty());
     // Without sound, so that nothing but the video paces it.
     QVERIFY(!generateMedia(m_dir.path(), "short.webm",
                            {.seconds = 1, .colour = Qt::green, .audio = false})
@@ -96,6 +101,7 @@ void MpvPlayerXvfbTest::keepsOwnSizeWhenNotStretched() {
     PlayerWindow w({640, 480});
     w.player->setUiMode("none");
     w.player->setStretchToFit(stretch);
+    w.player->setPictureDuration(600); // shown for the whole test, however slowly it runs
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     w.player->setURL(media("blue.png"));
@@ -141,10 +147,14 @@ void MpvPlayerXvfbTest::keepsPlayingWhileHidden() {
     PlayerWindow w;
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
+    // Hidden as soon as it plays: a wait for the playing state could miss the whole short clip.
+    connect(w.player, &MediaPlayer::PlayStateChange, w.window, [&w](int state) {
+        if (state == PlayStatePlaying)
+            w.window->hide();
+    });
     w.player->setURL(media("short.webm"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
-    w.window->hide();
-    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStateStopped), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStateStopped), 15000);
+    QVERIFY(w.window->isHidden());
     delete w.window;
 }
 
@@ -166,7 +176,10 @@ void MpvPlayerXvfbTest::movesToAnotherWindowWhilePlaying() {
     const QPoint centre = surface(first.player)->rect().center();
     QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(first.player, centre), Qt::red),
                               qPrintable(pixelAt(first.player, centre).name()), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(first.player->playState(), int(PlayStateStopped), 10000);
+    // Frames still flow: the position follows the video, so it stands still if they stall.
+    const double movedAt = first.player->currentPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(first.player->currentPosition() > movedAt + 1, 10000);
+    QCOMPARE(first.player->playState(), int(PlayStatePlaying));
 }
 
 void MpvPlayerXvfbTest::ninePlayersCloseInAnyOrder() {
@@ -175,7 +188,7 @@ void MpvPlayerXvfbTest::ninePlayersCloseInAnyOrder() {
         windows[i].window->move(i % 3 * 330, i / 3 * 250);
         windows[i].window->setAttribute(Qt::WA_DeleteOnClose);
         windows[i].window->show();
-        windows[i].player->setURL(media(i % 2 ? "red.mp4" : "short.webm"));
+        windows[i].player->setURL(media(i % 2 ? "red.mp4" : "green.mkv"));
     }
     for (const PlayerWindow& w : windows)
         QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
