@@ -86,6 +86,13 @@ void MpvCore::stop() {
     mpv_command(m_handle, command);
 }
 
+void MpvCore::beginQuit() {
+    if (!m_handle)
+        return;
+    const char* command[] = {"quit", nullptr};
+    mpv_command(m_handle, command);
+}
+
 void MpvCore::seek(double seconds) {
     if (!m_handle)
         return;

@@ -33,6 +33,8 @@ public:
     // carry, or -1 when the core refused the command.
     int64_t loadFile(const QString& path);
     void stop();
+    // Starts the core's teardown without waiting for it, so that many cores end together.
+    void beginQuit();
     void seek(double seconds);
     void setFlag(const char* name, bool value);
     void setNumber(const char* name, double value);

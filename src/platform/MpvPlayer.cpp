@@ -3,6 +3,7 @@
 #include "platform/MpvVideoWidget.h"
 #include "platform/TransportBar.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTimer>
@@ -48,6 +49,10 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->addWidget(m_bar);
 
     connect(&m_picture, &MpvPictureClock::ended, this, &MpvPlayer::reachEnd);
+    // Each core takes a moment to end; ended one after the other, a wall of players would keep
+    // the program from exiting for many seconds.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_core.beginQuit(); });
     m_core.setWakeup([this] {
         // Runs on one of mpv's threads; one queued drain at a time is enough.
         if (!m_drainQueued.exchange(true))

@@ -79,7 +79,9 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound_data() {
     QTest::addColumn<int>("withinMs");
     QTest::newRow("7 windows, SIGTERM") << 7 << false << 2000;
     QTest::newRow("7 windows, close box") << 7 << true << 2000;
-    QTest::newRow("40 windows, SIGTERM") << 40 << false << 3000;
+    // Ended one after the other, 40 players took 15 to 22 s; on a quiet machine they now take
+    // about one. The bound leaves room for a machine busy with other work.
+    QTest::newRow("40 windows, SIGTERM") << 40 << false << 6000;
 }
 
 void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
@@ -116,8 +118,12 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     QVERIFY(xdotool({"mousemove", "--sync", "--window", mainWindow, "796", "344"}));
     QVERIFY(xdotool({"click", "1"}));
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed("^Now playing "), qsizetype(windows), 60000);
-    // Every player has opened its sound output by now.
-    QTest::qWait(1500);
+    // Every player has opened a sound output: its own thread, or SDL's.
+    const auto soundOutputs = [&program] {
+        const QStringList names = threadNames(program.processId());
+        return names.filter("mpv/ao").size() + names.filter("SDLAudio").size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(soundOutputs() >= windows, 60000);
     QCOMPARE(program.state(), QProcess::Running);
     // SDL's output can crash, and can hang the player's end for good.
     const QStringList sdlAudio = threadNames(program.processId()).filter("SDLAudio");
@@ -139,7 +145,12 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
         program.kill();
     QVERIFY2(ended, "still running 20 s after being asked to end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+#ifndef __SANITIZE_ADDRESS__
+    // A sanitized build runs several times slower: there only a hang is a failure.
     QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
+#else
+    Q_UNUSED(withinMs);
+#endif
 }
 
 QTEST_MAIN(ProgramExitTest)

@@ -146,8 +146,8 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
 void ShowReliabilityTest::escapeEndsAShowThatWaits() {
     ShowFixture show(unplayable(), headlessPlayer);
     QElapsedTimer sinceEscape;
-    // Well inside the wait after the second pass.
-    QTimer::singleShot(2500, show.form, [&] {
+    // Early in the 2 s wait after the second pass.
+    QTimer::singleShot(1600, show.form, [&] {
         const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
         QCOMPARE(windows.size(), 1);
         sinceEscape.start();
@@ -155,7 +155,8 @@ void ShowReliabilityTest::escapeEndsAShowThatWaits() {
     });
     startLoopingShow(show);
     QVERIFY(sinceEscape.isValid());
-    QVERIFY2(sinceEscape.elapsed() < 500, qPrintable(QString::number(sinceEscape.elapsed())));
+    // Not at the end of the wait, over a second later.
+    QVERIFY2(sinceEscape.elapsed() < 1200, qPrintable(QString::number(sinceEscape.elapsed())));
     QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
 }
 
