@@ -149,6 +149,7 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     // A sanitized build runs several times slower: there only a hang is a failure.
     QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
 #else
+    Q_UNUSED(took);
     Q_UNUSED(withinMs);
 #endif
 }
