@@ -3,7 +3,7 @@
 // rebuild from a full file list.
 #include "ScriptedDialogs.h"
 #include "TempSettings.h"
-#include "app/AppServices.h"
+#include "platform/AppServices.h"
 #include "medialist/MediaListController.h"
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
@@ -82,20 +82,20 @@ struct Lists {
     AppServices services{dialogs, store, QString(), {}};
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
-    ListView* ListView1 = new ListView(&window);
-    ListView* ListView2 = new ListView(&window);
-    ListView* ListView5 = new ListView(&window);
+    ListView* fileList = new ListView(&window);
+    ListView* playList = new ListView(&window);
+    ListView* folderList = new ListView(&window);
     std::array<QPushButton*, 7> buttons{};
     std::unique_ptr<MediaListController> controller;
 
     Lists() {
         for (QPushButton*& button : buttons)
             button = new QPushButton(&window);
-        for (ListView* list : {ListView1, ListView2, ListView5})
+        for (ListView* list : {fileList, playList, folderList})
             list->addColumn(QStringLiteral(" Video File(s)"));
-        ListView2->hide();
+        playList->hide();
         controller = std::make_unique<MediaListController>(
-            MediaListWidgets{&window, pointer, ListView1, ListView2, ListView5, buttons[0],
+            MediaListWidgets{&window, pointer, fileList, playList, folderList, buttons[0],
                              buttons[1], buttons[2], buttons[3], buttons[4], buttons[5],
                              buttons[6]},
             services);
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
                 kLevelSizes.size(), tree.files);
 
     Lists lists;
-    lists.ListView5->addItem(tree.dir.path());
+    lists.folderList->addItem(tree.dir.path());
     double unused = 0;
     timedRebuild(lists, unused); // warms the tree
     timedFind(tree.dir.path());
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         finds << timedFind(tree.dir.path());
         ratios << rebuilds.last() / finds.last();
     }
-    std::printf("scan: play list holds %d entries\n", lists.ListView2->count());
+    std::printf("scan: play list holds %d entries\n", lists.playList->count());
     std::printf("scan: rebuild median %.1f ms, find median %.1f ms\n", median(rebuilds),
                 median(finds));
     std::printf("scan: longest time between served events during a rebuild: %.1f ms "
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     QStringList rows;
     for (int i = 1; i <= 32767; ++i)
         rows << QStringLiteral("/home/user/Videos/Holiday %1.mp4").arg(i);
-    full.ListView1->addItems(rows);
+    full.fileList->addItems(rows);
     QList<double> fullRebuilds;
     for (int run = 0; run < kRuns; ++run)
         fullRebuilds << timedRebuild(full, unused);

@@ -2,12 +2,12 @@
 // libmpv player against the same clips set one after another on the player alone in the same
 // window, alternating, several times each; and the CPU time the process uses over 10 s while a
 // picture is shown, in a running show and by the player alone. Runs itself under Xvfb.
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "GeneratedMedia.h"
 #include "platform/ControlValues.h"
 #include "platform/ListView.h"
 #include "platform/MpvPlayer.h"
-#include "player/Form2.h"
+#include "player/FullscreenPlayerWindow.h"
 #include "slideshow/SlideshowState.h"
 
 #include <QApplication>
@@ -58,8 +58,8 @@ int runUnderXvfb(char** argv) {
 }
 
 struct Bench {
-    Form1Fixture fx;
-    Form1* form = nullptr;
+    MainWindowFixture fx;
+    MainWindow* form = nullptr;
     std::function<void(MediaPlayer*)> onNewPlayer;
 
     Bench() {
@@ -70,26 +70,26 @@ struct Bench {
             return player;
         };
         form = &fx.load();
-        SetOptionValue(form->Option1, true);
-        SetOptionValue(form->Option5, true);
-        for (QCheckBox* box : {form->Check1, form->Check3, form->Check4})
+        SetOptionValue(form->fullscreenModeOption, true);
+        SetOptionValue(form->inOrderOption, true);
+        for (QCheckBox* box : {form->randomStartCheck, form->loopCheck, form->playLengthCheck})
             SetCheckValue(box, 0);
-        SetCheckValue(form->Check2, 1);
+        SetCheckValue(form->muteCheck, 1);
     }
 
     void setPlayList(const QStringList& paths) {
-        form->ListView2->clearItems();
-        form->ListView2->addItems(paths);
+        form->playList->clearItems();
+        form->playList->addItems(paths);
     }
 
     // The show's own window, set up as the show sets it up for an item.
-    std::unique_ptr<Form2> playerAloneWindow() {
-        auto window = std::make_unique<Form2>(*form);
+    std::unique_ptr<FullscreenPlayerWindow> playerAloneWindow() {
+        auto window = std::make_unique<FullscreenPlayerWindow>(*form);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         window->setBlackBackground();
         window->setWindowState(Qt::WindowMaximized);
-        MediaPlayer* player = window->WindowsMediaPlayer1;
+        MediaPlayer* player = window->player;
         player->setStretchToFit(true);
         player->setWindowlessVideo(true);
         player->setVolume(0);
@@ -102,7 +102,7 @@ struct Bench {
         setPlayList(clips);
         QElapsedTimer clock;
         clock.start();
-        form->PushButton2->click();
+        form->startButton->click();
         return clock.nsecsElapsed() / 1e9;
     }
 
@@ -110,8 +110,8 @@ struct Bench {
     double playerAloneSeconds(const QStringList& clips) {
         QElapsedTimer clock;
         clock.start();
-        const std::unique_ptr<Form2> window = playerAloneWindow();
-        MediaPlayer* player = window->WindowsMediaPlayer1;
+        const std::unique_ptr<FullscreenPlayerWindow> window = playerAloneWindow();
+        MediaPlayer* player = window->player;
         QEventLoop loop;
         int next = 0;
         auto playNext = [&] {
@@ -145,19 +145,19 @@ struct Bench {
 
     double showPictureCpu(const QString& picture) {
         setPlayList({picture});
-        form->Text4->setText(QString::number(kPictureMilliseconds / 1000 + 5));
+        form->pictureTimeEdit->setText(QString::number(kPictureMilliseconds / 1000 + 5));
         double cpu = 0;
         onNewPlayer = [&cpu](MediaPlayer* player) {
-            measureOnceShowing(player, cpu, [] { Slideshow().bStopSlideshow = true; });
+            measureOnceShowing(player, cpu, [] { Slideshow().stopRequested = true; });
         };
-        form->PushButton2->click();
+        form->startButton->click();
         onNewPlayer = nullptr;
         return cpu;
     }
 
     double playerAlonePictureCpu(const QString& picture) {
-        const std::unique_ptr<Form2> window = playerAloneWindow();
-        MediaPlayer* player = window->WindowsMediaPlayer1;
+        const std::unique_ptr<FullscreenPlayerWindow> window = playerAloneWindow();
+        MediaPlayer* player = window->player;
         double cpu = 0;
         QEventLoop loop;
         measureOnceShowing(player, cpu, [&loop] { loop.quit(); });

@@ -1,5 +1,5 @@
-#include "app/AppServices.h"
-#include "app/Form1.h"
+#include "platform/AppServices.h"
+#include "app/MainWindow.h"
 #include "app/TerminationSignals.h"
 #include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
@@ -22,10 +22,10 @@ int main(int argc, char* argv[]) {
     AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(),
                          [](QWidget* parent) { return new MpvPlayer(parent); }};
 
-    Form1 window(services);
+    MainWindow window(services);
     // Before start-up, so that a logout while it runs still closes through the window.
-    CloseOnTerminationSignals(&window, [&window] { window.CloseForSystem(); });
-    window.Form_Load();
+    CloseOnTerminationSignals(&window, [&window] { window.closeForSystem(); });
+    window.load();
     window.show();
     return QApplication::exec();
 }

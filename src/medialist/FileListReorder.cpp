@@ -22,7 +22,7 @@ bool FileListReorder::eventFilter(QObject* watched, QEvent* event) {
         MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::MouseMove:
-        if (bDragging) {
+        if (dragging) {
             MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true; // the list's own drag selection and auto-scroll would fight the swaps
         }
@@ -37,21 +37,21 @@ bool FileListReorder::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FileListReorder::MouseDown(const QPoint& at) {
-    bDragging = true;
+    dragging = true;
     m_swapped = false;
     // Qt reports a click on release, so the dragged row is taken at the press.
     const int clicked = m_list->hitTest(at);
     if (clicked == 0)
         return;
     m_list->setCursor(m_dragCursor);
-    itmDrag = m_list->model()->index(clicked - 1, 0);
+    draggedRow = m_list->model()->index(clicked - 1, 0);
 }
 
 void FileListReorder::MouseMove(const QPoint& at) {
     const int hovered = m_list->hitTest(at);
-    if (hovered == 0 || !itmDrag.isValid())
+    if (hovered == 0 || !draggedRow.isValid())
         return;
-    const int dragged = itmDrag.row() + 1;
+    const int dragged = draggedRow.row() + 1;
     const QString draggedText = m_list->itemText(dragged);
     const QString hoveredText = m_list->itemText(hovered);
     if (draggedText == hoveredText)
@@ -59,13 +59,13 @@ void FileListReorder::MouseMove(const QPoint& at) {
     m_list->topLevelItem(dragged - 1)->setText(0, hoveredText);
     m_list->topLevelItem(hovered - 1)->setText(0, draggedText);
     m_list->selectPosition(hovered);
-    itmDrag = m_list->model()->index(hovered - 1, 0);
+    draggedRow = m_list->model()->index(hovered - 1, 0);
     m_swapped = true;
     scrollNear(hovered, at.y());
 }
 
 void FileListReorder::MouseUp() {
-    bDragging = false;
+    dragging = false;
     m_list->setCursor(Qt::ArrowCursor);
     if (m_swapped)
         emit reordered();

@@ -29,8 +29,8 @@ private:
 
     ListView* m_list;
     QCursor m_dragCursor;
-    bool bDragging = false;
+    bool dragging = false;
     bool m_swapped = false;
     // Kept after the release: pressing on empty space drags this row again.
-    QPersistentModelIndex itmDrag;
+    QPersistentModelIndex draggedRow;
 };

@@ -1,6 +1,6 @@
 #include "medialist/FolderWalk.h"
 
-#include "medialist/EventPump.h"
+#include "platform/EventPump.h"
 #include "medialist/NaturalOrder.h"
 #include "platform/FileSystem.h"
 

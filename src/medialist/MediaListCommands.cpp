@@ -1,9 +1,9 @@
 // The push-button commands of the file list and the folder list.
 #include "medialist/MediaListController.h"
 
-#include "app/AppServices.h"
-#include "app/ApplicationTitle.h"
-#include "extras/SampleFiles.h"
+#include "platform/AppServices.h"
+#include "platform/ApplicationTitle.h"
+#include "medialist/SampleFiles.h"
 #include "medialist/FolderWalk.h"
 #include "medialist/MediaTypes.h"
 #include "medialist/TreeFiles.h"
@@ -40,7 +40,7 @@ qsizetype nameBufferLength(const QStringList& paths) {
 
 } // namespace
 
-void MediaListController::PushButton1_Click() {
+void MediaListController::addFiles() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton1_Click"),
                        m_widgets.window);
     QStringList chosen;
@@ -62,33 +62,33 @@ void MediaListController::PushButton1_Click() {
     }
     report.step(104, [&] {
         if (chosen.size() == 1) {
-            m_widgets.ListView1->addItem(chosen.first());
+            m_widgets.fileList->addItem(chosen.first());
             return;
         }
         for (const QString& path : std::as_const(chosen))
-            m_widgets.ListView1->addItem(
+            m_widgets.fileList->addItem(
                 NormalizePath(folderOf(path) + QLatin1Char('/') + nameOf(path)));
     });
     report.step(106, [&] {
         if (!chosen.isEmpty())
-            saveList(*m_widgets.ListView1);
+            saveList(*m_widgets.fileList);
     });
-    report.step(108, [&] { CorrelateListviewsWrapper(); });
+    report.step(108, [&] { rebuildPlayList(); });
 }
 
-void MediaListController::PushButton3_Click() {
+void MediaListController::clearFileList() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton3_Click"),
                        m_widgets.window);
     report.step(100, [&] {
         if (m_widgets.pointer->isBusy())
             return;
-        m_widgets.ListView1->clearItems();
-        saveList(*m_widgets.ListView1);
+        m_widgets.fileList->clearItems();
+        saveList(*m_widgets.fileList);
     });
-    report.step(102, [&] { CorrelateListviewsWrapper(); });
+    report.step(102, [&] { rebuildPlayList(); });
 }
 
-void MediaListController::PushButton4_Click() {
+void MediaListController::addFolderFiles() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton4_Click"),
                        m_widgets.window);
     QString extension;
@@ -108,52 +108,52 @@ void MediaListController::PushButton4_Click() {
     const QString folder = chooseFolder(report, 104, QStringLiteral("LastFolder"));
     if (folder.isEmpty())
         return;
-    addWhileBusy(report, 112, *m_widgets.ListView1, [&] {
-        m_widgets.ListView1->addItems(
+    addWhileBusy(report, 112, *m_widgets.fileList, [&] {
+        m_widgets.fileList->addItems(
             AcceptableFilesInTree(folder, QStringLiteral("*.") + extension));
     });
 }
 
-void MediaListController::PushButton5_Click() {
+void MediaListController::loadSampleFiles() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton5_Click"),
                        m_widgets.window);
-    report.step(100, [&] { AddSampleFiles(m_services, m_widgets.window, *m_widgets.ListView1); });
-    report.step(102, [&] { saveList(*m_widgets.ListView1); });
-    report.step(110, [&] { CorrelateListviewsWrapper(); });
+    report.step(100, [&] { AddSampleFiles(m_services, m_widgets.window, *m_widgets.fileList); });
+    report.step(102, [&] { saveList(*m_widgets.fileList); });
+    report.step(110, [&] { rebuildPlayList(); });
 }
 
-void MediaListController::PushButton7_Click() {
+void MediaListController::clearFolderList() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton7_Click"),
                        m_widgets.window);
     report.step(100, [&] {
-        m_widgets.ListView5->clearItems();
-        saveList(*m_widgets.ListView5);
+        m_widgets.folderList->clearItems();
+        saveList(*m_widgets.folderList);
     });
-    report.step(102, [&] { CorrelateListviewsWrapper(); });
+    report.step(102, [&] { rebuildPlayList(); });
 }
 
-void MediaListController::PushButton15_Click() {
+void MediaListController::addFolder() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton15_Click"),
                        m_widgets.window);
     const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
     if (folder.isEmpty())
         return;
-    addWhileBusy(report, 108, *m_widgets.ListView5,
-                 [&] { m_widgets.ListView5->addItem(NormalizePath(folder + QLatin1Char('/'))); });
+    addWhileBusy(report, 108, *m_widgets.folderList,
+                 [&] { m_widgets.folderList->addItem(NormalizePath(folder + QLatin1Char('/'))); });
 }
 
-void MediaListController::PushButton21_Click() {
+void MediaListController::addSubfolders() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton21_Click"),
                        m_widgets.window);
     const QString folder = chooseFolder(report, 100, QStringLiteral("LastFolderDot"));
     if (folder.isEmpty())
         return;
-    addWhileBusy(report, 108, *m_widgets.ListView5, [&] {
+    addWhileBusy(report, 108, *m_widgets.folderList, [&] {
         QStringList set{folder + QLatin1Char('/')};
-        m_widgets.ListView5->addItem(NormalizePath(set.first()));
+        m_widgets.folderList->addItem(NormalizePath(set.first()));
         GetSubDirectories2016(set, true);
         // The chosen folder is already listed; its sub-folders go in as the walk found them.
-        m_widgets.ListView5->addItems(set.mid(1));
+        m_widgets.folderList->addItems(set.mid(1));
     });
 }
 
@@ -165,7 +165,7 @@ QString MediaListController::chooseFolder(ErrorReport& report, int line, const Q
         chosen = BrowseForFolder(m_services.dialogs, m_widgets.window, kChooseFolderTitle, start);
     });
     if (chosen.isEmpty()) {
-        report.step(line + 4, [&] { CorrelateListviewsWrapper(); });
+        report.step(line + 4, [&] { rebuildPlayList(); });
         return chosen;
     }
     report.step(line + 6, [&] { m_services.settings.saveSetting(key, chosen); });
@@ -180,5 +180,5 @@ void MediaListController::addWhileBusy(ErrorReport& report, int line, ListView& 
         saveList(list);
     });
     report.step(line + 4, [&] { leaveBusy(); });
-    report.step(line + 6, [&] { CorrelateListviewsWrapper(); });
+    report.step(line + 6, [&] { rebuildPlayList(); });
 }

@@ -1,8 +1,8 @@
 #include "medialist/MediaListController.h"
 
-#include "app/AppServices.h"
-#include "app/ApplicationTitle.h"
-#include "app/ListCodec.h"
+#include "platform/AppServices.h"
+#include "platform/ApplicationTitle.h"
+#include "medialist/ListCodec.h"
 #include "medialist/FileListReorder.h"
 #include "medialist/ListDropTarget.h"
 #include "medialist/PlayListBuilder.h"
@@ -36,25 +36,25 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
     const auto onClick = [this](QPushButton* button, void (MediaListController::*command)()) {
         connect(button, &QPushButton::clicked, this, command);
     };
-    onClick(widgets.PushButton1, &MediaListController::PushButton1_Click);
-    onClick(widgets.PushButton3, &MediaListController::PushButton3_Click);
-    onClick(widgets.PushButton4, &MediaListController::PushButton4_Click);
-    onClick(widgets.PushButton5, &MediaListController::PushButton5_Click);
-    onClick(widgets.PushButton7, &MediaListController::PushButton7_Click);
-    onClick(widgets.PushButton15, &MediaListController::PushButton15_Click);
-    onClick(widgets.PushButton21, &MediaListController::PushButton21_Click);
+    onClick(widgets.addFilesButton, &MediaListController::addFiles);
+    onClick(widgets.clearFilesButton, &MediaListController::clearFileList);
+    onClick(widgets.addFolderFilesButton, &MediaListController::addFolderFiles);
+    onClick(widgets.sampleFilesButton, &MediaListController::loadSampleFiles);
+    onClick(widgets.clearFoldersButton, &MediaListController::clearFolderList);
+    onClick(widgets.addFolderButton, &MediaListController::addFolder);
+    onClick(widgets.addSubfoldersButton, &MediaListController::addSubfolders);
 
     // A drop is handled once the drag has ended, so the file manager is not kept waiting on
     // the walk.
-    connect(new ListDropTarget(widgets.ListView1), &ListDropTarget::dropped, this,
+    connect(new ListDropTarget(widgets.fileList), &ListDropTarget::dropped, this,
             &MediaListController::dropOnFileList, Qt::QueuedConnection);
-    connect(new ListDropTarget(widgets.ListView5), &ListDropTarget::dropped, this,
+    connect(new ListDropTarget(widgets.folderList), &ListDropTarget::dropped, this,
             &MediaListController::dropOnFolderList, Qt::QueuedConnection);
-    connect(new FileListReorder(widgets.ListView1), &FileListReorder::reordered, this, [this] {
-        logFailures("ListView1_MouseUp", [this] { saveList(*m_widgets.ListView1); });
+    connect(new FileListReorder(widgets.fileList), &FileListReorder::reordered, this, [this] {
+        logFailures("ListView1_MouseUp", [this] { saveList(*m_widgets.fileList); });
     });
 
-    for (ListView* list : {widgets.ListView1, widgets.ListView5}) {
+    for (ListView* list : {widgets.fileList, widgets.folderList}) {
         m_watched.insert(list, list);
         m_watched.insert(list->viewport(), list);
         list->installEventFilter(this);
@@ -63,7 +63,7 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
     }
 }
 
-void MediaListController::CorrelateListviewsWrapper() {
+void MediaListController::rebuildPlayList() {
     if (m_rebuilding) {
         m_rebuildRequested = true;
         return;
@@ -71,28 +71,27 @@ void MediaListController::CorrelateListviewsWrapper() {
     m_rebuilding = true;
     do {
         m_rebuildRequested = false;
-        rebuildPlayList();
+        rebuildOnce();
     } while (m_rebuildRequested);
     m_rebuilding = false;
 }
 
-void MediaListController::rebuildPlayList() {
+void MediaListController::rebuildOnce() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Main.CorrelateListviewsWrapper"),
                        m_widgets.window);
-    ListView& playList = *m_widgets.ListView2;
     report.step(100, [&] { enterBusy(); });
-    report.step(102, [&] { playList.clearItems(); });
-    PlayListBuilder builder(playList);
-    report.step(104, [&] { builder.appendFileList(m_widgets.ListView1->texts()); });
-    const int folders = m_widgets.ListView5->count();
+    report.step(102, [&] { m_playList.clear(); });
+    PlayListBuilder builder(m_playList);
+    report.step(104, [&] { builder.appendFileList(m_widgets.fileList->texts()); });
+    const int folders = m_widgets.folderList->count();
     for (int position = 1; position <= folders; ++position) {
         report.step(106,
-                    [&] { builder.appendFolderEntry(m_widgets.ListView5->itemText(position)); });
+                    [&] { builder.appendFolderEntry(m_widgets.folderList->itemText(position)); });
     }
     report.step(108, [&] { builder.flush(); });
     report.step(110, [&] { leaveBusy(); });
     report.step(112, [&] {
-        if (playList.count() >= PlayListBuilder::kCap)
+        if (m_playList.count() >= PlayListBuilder::kCap)
             m_services.dialogs.messageBox(m_widgets.window,
                                           QStringLiteral("The software has a limit of 32700 "
                                                          "files. Some of your added files will "
@@ -137,36 +136,36 @@ void MediaListController::removeSelected(ListView& list) {
         list.removeItem(selected);
         saveList(list);
     });
-    CorrelateListviewsWrapper();
+    rebuildPlayList();
 }
 
 void MediaListController::dropOnFileList(const QStringList& paths) {
     logFailures("ListView1_OLEDragDrop", [&] {
         for (const QString& path : paths) {
             if (IsDirectory(path))
-                m_widgets.ListView1->addItems(AcceptableFilesInTree(path, QStringLiteral("*.*")));
+                m_widgets.fileList->addItems(AcceptableFilesInTree(path, QStringLiteral("*.*")));
             else
-                m_widgets.ListView1->addItem(path);
+                m_widgets.fileList->addItem(path);
         }
-        saveList(*m_widgets.ListView1);
+        saveList(*m_widgets.fileList);
     });
-    CorrelateListviewsWrapper();
+    rebuildPlayList();
 }
 
 void MediaListController::dropOnFolderList(const QStringList& paths) {
     logFailures("ListView5_OLEDragDrop", [&] {
         for (const QString& path : paths) {
             if (IsDirectory(path))
-                m_widgets.ListView5->addItem(NormalizePath(path + QLatin1Char('/')));
+                m_widgets.folderList->addItem(NormalizePath(path + QLatin1Char('/')));
         }
-        saveList(*m_widgets.ListView5);
+        saveList(*m_widgets.folderList);
     });
-    CorrelateListviewsWrapper();
+    rebuildPlayList();
 }
 
 void MediaListController::saveList(const ListView& list) {
     SaveListSetting(m_services.settings,
-                    &list == m_widgets.ListView1 ? QStringLiteral("Videos")
+                    &list == m_widgets.fileList ? QStringLiteral("Videos")
                                                  : QStringLiteral("Listview5"),
                     list);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "medialist/PlayList.h"
+
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -16,16 +18,15 @@ struct AppServices;
 struct MediaListWidgets {
     QWidget* window;
     WindowPointer* pointer;
-    ListView* ListView1;       // file list
-    ListView* ListView2;       // play list, hidden
-    ListView* ListView5;       // folder list
-    QPushButton* PushButton1;  // Add Video File(s)
-    QPushButton* PushButton3;  // Clear List (files)
-    QPushButton* PushButton4;  // Add All File(s) In Folder
-    QPushButton* PushButton5;  // Load Sample/Example Files
-    QPushButton* PushButton7;  // Clear List (folders)
-    QPushButton* PushButton15; // Add Folder(s)
-    QPushButton* PushButton21; // Add All Subfolders In Folder
+    ListView* fileList;       // file list
+    ListView* folderList;       // folder list
+    QPushButton* addFilesButton;  // Add Video File(s)
+    QPushButton* clearFilesButton;  // Clear List (files)
+    QPushButton* addFolderFilesButton;  // Add All File(s) In Folder
+    QPushButton* sampleFilesButton;  // Load Sample/Example Files
+    QPushButton* clearFoldersButton;  // Clear List (folders)
+    QPushButton* addFolderButton; // Add Folder(s)
+    QPushButton* addSubfoldersButton; // Add All Subfolders In Folder
 };
 
 // Owns the commands that edit the file list and the folder list, and the play-list rebuild.
@@ -39,21 +40,23 @@ public:
     // Rebuilds the play list from the file list and the folder list. A request made while a
     // rebuild runs (from an event served during its walk) is not nested: one more rebuild runs
     // after the running one ends.
-    void CorrelateListviewsWrapper();
+    void rebuildPlayList();
 
-    void PushButton1_Click();  // Add Video File(s)
-    void PushButton3_Click();  // Clear List under the file list
-    void PushButton4_Click();  // Add All File(s) In Folder
-    void PushButton5_Click();  // Load Sample/Example Files
-    void PushButton7_Click();  // Clear List under the folder list
-    void PushButton15_Click(); // Add Folder(s)
-    void PushButton21_Click(); // Add All Subfolders In Folder
+    const PlayList& playList() const { return m_playList; }
+
+    void addFiles();  // Add Video File(s)
+    void clearFileList();  // Clear List under the file list
+    void addFolderFiles();  // Add All File(s) In Folder
+    void loadSampleFiles();  // Load Sample/Example Files
+    void clearFolderList();  // Clear List under the folder list
+    void addFolder(); // Add Folder(s)
+    void addSubfolders(); // Add All Subfolders In Folder
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuildPlayList();
+    void rebuildOnce();
     void removeSelected(ListView& list);
     void dropOnFileList(const QStringList& paths);
     void dropOnFolderList(const QStringList& paths);
@@ -73,6 +76,7 @@ private:
 
     MediaListWidgets m_widgets;
     AppServices& m_services;
+    PlayList m_playList;
     // The file list and the folder list, each also under its viewport. A window that owns the
     // lists and this controller frees the lists first, and the filter still sees the events of
     // that teardown: it must find the list without touching a list that may be gone.

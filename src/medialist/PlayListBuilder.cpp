@@ -5,7 +5,7 @@
 #include "medialist/MediaTypes.h"
 #include "medialist/NaturalOrder.h"
 #include "platform/FileSystem.h"
-#include "platform/ListView.h"
+#include "medialist/PlayList.h"
 
 #include <QStringBuilder>
 #include <array>
@@ -57,7 +57,7 @@ QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QList
 
 } // namespace
 
-PlayListBuilder::PlayListBuilder(ListView& playList)
+PlayListBuilder::PlayListBuilder(PlayList& playList)
     : m_playList(playList), m_count(playList.count()), m_types(folderVideoTypes()) {}
 
 void PlayListBuilder::appendFileList(const QStringList& paths) {
@@ -79,7 +79,7 @@ void PlayListBuilder::appendFolderEntry(const QString& entry) {
 }
 
 void PlayListBuilder::flush() {
-    m_playList.addItems(m_pending);
+    m_playList.append(m_pending);
     m_pending.clear();
 }
 

@@ -2,14 +2,14 @@
 
 #include <QStringList>
 
-class ListView;
+class PlayList;
 
 // Fills the play list up to its cap, adding rows in bulk. Entries past the cap are dropped.
 class PlayListBuilder {
 public:
     static constexpr int kCap = 32767;
 
-    explicit PlayListBuilder(ListView& playList);
+    explicit PlayListBuilder(PlayList& playList);
     PlayListBuilder(const PlayListBuilder&) = delete;
     PlayListBuilder& operator=(const PlayListBuilder&) = delete;
 
@@ -26,7 +26,7 @@ public:
 private:
     void append(const QString& path);
 
-    ListView& m_playList;
+    PlayList& m_playList;
     QStringList m_pending;
     int m_count;
     const QList<quint64> m_types;

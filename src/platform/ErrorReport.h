@@ -16,6 +16,9 @@ public:
     // program (logout, a signal) nobody may be there to close one, and the process must end.
     void writeToStandardError() { m_toStandardError = true; }
 
+    const QString& location() const { return m_location; }
+    QWidget* owner() const { return m_owner; }
+
     void step(int line, const std::function<void()>& body);
 
     // The test of an If or a loop: a failing test counts as passed, so the guarded block runs.

@@ -6,16 +6,16 @@ bool HideTyping::isHideLetter(QChar key) {
 }
 
 void HideTyping::reset() {
-    bHideTyping = false;
-    iHideStep = 0;
+    typing = false;
+    step = 0;
 }
 
 bool HideTyping::feed(QChar key) {
     switch (key.toLower().unicode()) {
     case u'h':
-        if (!bHideTyping && iHideStep == 0) {
-            bHideTyping = true;
-            iHideStep = 1;
+        if (!typing && step == 0) {
+            typing = true;
+            step = 1;
         } else {
             reset();
         }
@@ -23,15 +23,15 @@ bool HideTyping::feed(QChar key) {
     case u'i':
     case u'd': {
         const std::int16_t expected = key.toLower() == u'i' ? 1 : 2;
-        if (bHideTyping && iHideStep == expected)
-            ++iHideStep;
+        if (typing && step == expected)
+            ++step;
         else
             reset();
         return false;
     }
     case u'e':
         // An e out of turn leaves the word where it was.
-        if (bHideTyping && iHideStep == 3) {
+        if (typing && step == 3) {
             reset();
             return true;
         }

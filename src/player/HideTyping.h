@@ -13,6 +13,6 @@ public:
     bool feed(QChar key);
     void reset();
 
-    bool bHideTyping = false;
-    std::int16_t iHideStep = 0;
+    bool typing = false;
+    std::int16_t step = 0;
 };

@@ -1,13 +1,11 @@
 #include "player/PasswordLock.h"
 
-#include "app/AppServices.h"
+#include "platform/AppServices.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
-#include "platform/MediaPlayer.h"
 #include "platform/PasswordHash.h"
 #include "platform/SettingsStore.h"
-#include "player/Form3.h"
-#include "slideshow/SlideshowState.h"
+#include "player/PasswordDialog.h"
 
 bool PasswordLockIsOn(const SettingsStore& settings) {
     const QString value =
@@ -23,17 +21,11 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
 }
 
 bool AskPassword(QWidget* owner, AppServices& services) {
-    Slideshow().bPasswordAccepted = false;
-    Form3 dialog(services, owner);
+    PasswordDialog dialog(services, owner);
     services.dialogs.showModal(dialog);
-    return Slideshow().bPasswordAccepted;
+    return dialog.passwordAccepted();
 }
 
-void AskPasswordToStop(QWidget* owner, MediaPlayer& player, AppServices& services) {
-    if (!PasswordLockIsOn(services.settings))
-        return;
-    if (AskPassword(owner, services)) {
-        Slideshow().bStopSlideshow = true;
-        player.closeMedia();
-    }
+bool PasswordAllowsStop(QWidget* owner, AppServices& services) {
+    return !PasswordLockIsOn(services.settings) || AskPassword(owner, services);
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class MediaPlayer;
 class QWidget;
 class SettingsStore;
 struct AppServices;
@@ -16,6 +15,5 @@ bool PasswordMatches(const QString& stored, const QString& typed);
 // Shows the password dialog owned by `owner`; true when the right password was typed.
 bool AskPassword(QWidget* owner, AppServices& services);
 
-// A click on a player window: with the lock on, the right password stops the show and closes
-// the window's media; with the lock off nothing happens.
-void AskPasswordToStop(QWidget* owner, MediaPlayer& player, AppServices& services);
+// With the lock off, true at once; with the lock on, true when the right password is typed.
+bool PasswordAllowsStop(QWidget* owner, AppServices& services);

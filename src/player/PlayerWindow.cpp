@@ -1,7 +1,7 @@
 #include "player/PlayerWindow.h"
 
-#include "app/AppServices.h"
-#include "app/Form1.h"
+#include "platform/AppServices.h"
+#include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
 
 namespace {
+
+constexpr int kEscape = 27;
 
 void setColours(QWidget* widget, const QColor& background, const QColor& text) {
     QPalette palette = widget->palette();
@@ -32,8 +35,10 @@ QFont boldArial(int points) {
 
 } // namespace
 
-PlayerWindow::PlayerWindow(Form1& form, const QString& name, int width, int height, int fontPoints)
-    : m_form(form), m_placement(new OuterPlacement(this)), m_setWidth(width), m_setHeight(height) {
+PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width, int height,
+                           int fontPoints)
+    : m_services(services), m_placement(new OuterPlacement(this)), m_setWidth(width),
+      m_setHeight(height) {
     // Over the window the pointer is the default arrow, unless something long shows it busy.
     new WindowPointer(this);
     setObjectName(name);
@@ -41,23 +46,23 @@ PlayerWindow::PlayerWindow(Form1& form, const QString& name, int width, int heig
     setFont(boldArial(fontPoints));
     resize(twips::toPixels(width), twips::toPixels(height));
 
-    Label1 = new QLabel(
+    instructionLabel = new QLabel(
         QStringLiteral("Press ESC To close this window. Type 'hide' to hide this text."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twips::rect(0, 0, 6315, 225));
-    Label1->setFont(boldArial(9));
-    setColours(Label1, QApplication::palette().color(QPalette::WindowText), Qt::white);
+    instructionLabel->setObjectName(QStringLiteral("Label1"));
+    instructionLabel->setGeometry(twips::rect(0, 0, 6315, 225));
+    instructionLabel->setFont(boldArial(9));
+    setColours(instructionLabel, QApplication::palette().color(QPalette::WindowText), Qt::white);
 
-    WindowsMediaPlayer1 = form.services().createPlayer(this);
-    WindowsMediaPlayer1->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
-    WindowsMediaPlayer1->setGeometry(twips::rect(0, 225, 8160, 5685));
-    connect(WindowsMediaPlayer1, &MediaPlayer::Click, this, &PlayerWindow::Form_Click);
+    player = services.createPlayer(this);
+    player->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
+    player->setGeometry(twips::rect(0, 225, 8160, 5685));
+    connect(player, &MediaPlayer::Click, this, &PlayerWindow::clicked);
 }
 
 PlayerWindow::~PlayerWindow() {
     // The player goes with the window's children, after the derived window is gone: nothing
     // it reports on its way out may reach a handler.
-    WindowsMediaPlayer1->disconnect(this);
+    player->disconnect(this);
 }
 
 int PlayerWindow::twipsWidth() const {
@@ -81,7 +86,7 @@ void PlayerWindow::setBlackBackground() {
 }
 
 void PlayerWindow::showInFront() {
-    if (!IsFormShown(this))
+    if (!IsWindowShown(this))
         show();
     raise();
     activateWindow();
@@ -91,8 +96,8 @@ void PlayerWindow::fitPlayer(int heightMargin) {
     if (isMinimized())
         return;
     const int width = twips::toPixels(twipsWidth());
-    Label1->resize(width, Label1->height());
-    WindowsMediaPlayer1->resize(width, std::max(0, twips::toPixels(twipsHeight() - heightMargin)));
+    instructionLabel->resize(width, instructionLabel->height());
+    player->resize(width, std::max(0, twips::toPixels(twipsHeight() - heightMargin)));
 }
 
 void PlayerWindow::unload() {
@@ -102,8 +107,8 @@ void PlayerWindow::unload() {
 }
 
 bool PlayerWindow::mayClose() {
-    AppServices& services = m_form.services();
-    return m_unloading || !PasswordLockIsOn(services.settings) || AskPassword(this, services);
+    return m_unloading || !PasswordLockIsOn(m_services.settings) ||
+           AskPassword(this, m_services);
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
@@ -111,25 +116,59 @@ void PlayerWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    Form_QueryUnload();
+    emit closing();
     event->accept();
     m_loaded = false;
 }
 
 void PlayerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    emit resized();
 }
 
 void PlayerWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Form_Click();
+        emit clicked();
 }
 
-void PlayerWindow::Form_Click() {
-    AskPasswordToStop(this, *WindowsMediaPlayer1, m_form.services());
+void PlayerWindow::keyPressEvent(QKeyEvent* event) {
+    // Only keys that type a character, and ESC, are commands; the rest go their usual way.
+    const QString text = event->text();
+    const int keyAscii = event->key() == Qt::Key_Escape ? kEscape
+                         : text.size() == 1             ? text.front().unicode()
+                                                        : 0;
+    if (keyAscii == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QChar key(keyAscii);
+    if (!HideTyping::isHideLetter(key)) {
+        m_typing.reset();
+        emit keyTyped(keyAscii);
+        // ESC is the window's own; other characters go on as unhandled.
+        event->setAccepted(keyAscii == kEscape);
+        return;
+    }
+    if (m_typing.feed(key)) {
+        ErrorReport report(m_services.dialogs, objectName() + QStringLiteral(".Form_KeyPress"),
+                           this);
+        hideInstruction(report, 140);
+    }
+    event->accept();
 }
 
-bool IsFormShown(const PlayerWindow* form) {
-    return form && form->isLoaded() && form->isVisible();
+void PlayerWindow::hideInstruction(ErrorReport& report, int line) {
+    report.step(line, [&] {
+        if (instructionLabel->width() == 0 || instructionLabel->height() == 0 || isMinimized())
+            return;
+        QRect area = player->geometry();
+        area.setTop(instructionLabel->y());
+        area.setHeight(player->height() + instructionLabel->height());
+        player->setGeometry(area);
+        instructionLabel->resize(0, 0);
+    });
+}
+
+bool IsWindowShown(const PlayerWindow* window) {
+    return window && window->isLoaded() && window->isVisible();
 }

@@ -5,22 +5,25 @@
 #include <QWidget>
 
 class ErrorReport;
-class Form1;
 class MediaPlayer;
 class OuterPlacement;
 class QLabel;
+struct AppServices;
 
-// What the fullscreen and the sizeable player window share: the instruction line Label1 above
-// the embedded player, a black background, and sizes kept in twips. A window is loaded from
-// its creation until it is closed; closing also deletes it.
+// What the fullscreen and the sizeable player window share: the instruction line above the
+// embedded player, a black background, and sizes kept in twips. A window is loaded from its
+// creation until it is closed; closing also deletes it. The window only shows its player and
+// hides the instruction line when "hide" is typed; the show decides what its keys, clicks and
+// resizes do.
 class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
     ~PlayerWindow() override;
 
-    QLabel* Label1;
-    MediaPlayer* WindowsMediaPlayer1;
+    QLabel* instructionLabel;
+    MediaPlayer* player;
 
+    AppServices& services() { return m_services; }
     bool isLoaded() const { return m_loaded; }
 
     // Closes the window as the program's own step (end of a show, the main window closing), which
@@ -38,44 +41,38 @@ public:
     // Shows the window unless it is on screen already, and brings it to the front.
     void showInFront();
 
-protected:
-    // `width` and `height` are the designed outer size in twips; the window's font is Arial
-    // bold in `fontPoints`.
-    PlayerWindow(Form1& form, const QString& name, int width, int height, int fontPoints);
-
-    // Fit on resize, each window its own way.
-    virtual void Form_Resize() = 0;
-
     // Label width = window width, player width = window width, player height = window height
     // less `heightMargin` twips; nothing while minimised.
     void fitPlayer(int heightMargin);
+
+signals:
+    // A typed character other than the letters of "hide", or ESC as 27.
+    void keyTyped(int keyAscii);
+    // A left click on the window or on its picture.
+    void clicked();
+    void resized();
+    // The window has been allowed to close and goes now.
+    void closing();
+
+protected:
+    // `width` and `height` are the designed outer size in twips; the window's font is Arial
+    // bold in `fontPoints`.
+    PlayerWindow(AppServices& services, const QString& name, int width, int height,
+                 int fontPoints);
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    // Runs when the window has been allowed to close, before it goes.
-    virtual void Form_QueryUnload() {}
-
-    Form1& m_form;
+    AppServices& m_services;
 
 private:
-    // A click on the window or on its picture: with the lock on, the right password ends the
-    // show; with the lock off nothing happens.
-    void Form_Click();
-
-    // `keyAscii` is the typed character's code, 27 for ESC; set to 0 when the key is consumed.
-    void Form_KeyPress(int& keyAscii);
     // With the lock on, a close that is not the program's own asks for the password; false
     // when the window must stay open.
     bool mayClose();
-    // ESC and V: with the lock on only after the right password.
-    void StopFromKey(ErrorReport& report, int line);
-    // Z and B: the previous or the next item of the play list, in this window.
-    void StepItem(ErrorReport& report, int line, int direction);
     // The last letter of "hide": the player takes over the strip of the instruction line.
-    void HideInstruction(ErrorReport& report, int line);
+    void hideInstruction(ErrorReport& report, int line);
 
     HideTyping m_typing;
     bool m_loaded = true;
@@ -86,4 +83,4 @@ private:
 };
 
 // True when the window exists, is loaded and is visible.
-bool IsFormShown(const PlayerWindow* form);
+bool IsWindowShown(const PlayerWindow* window);

@@ -1,61 +1,59 @@
 #include "slideshow/ItemSetup.h"
 
-#include <QScreen>
-
-#include "app/Form1.h"
-#include "platform/ControlValues.h"
+#include "medialist/PlayList.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
 #include "platform/Twips.h"
-#include "player/PlayerWait.h"
 #include "player/PlayerWindow.h"
-#include "slideshow/PictureTest.h"
-#include "slideshow/PlayOrder.h"
 #include "slideshow/RandomPicks.h"
-#include "slideshow/SlideshowState.h"
+#include "slideshow/ShowContext.h"
+#include "slideshow/ShowOptions.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/TimedPicture.h"
 
-#include <QLineEdit>
-#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
 
-// The text box whose number limits the current item, and the offset of its labels.
+// The text of the option that limits the current item, and the offset of its labels.
 struct Limit {
-    const QLineEdit* box = nullptr;
+    QString text;
     int lineOffset = 0;
     bool picture = false;
+    bool limits = false;
 };
 
-Limit CurrentLimit(const Form1& form) {
-    if (IsTicked(form.Check4))
-        return {form.Text1, 0, false};
-    if (IsTimedPicture(form, Slideshow().sCurrentFile))
-        return {form.Text4, 4, true};
+Limit CurrentLimit(const ShowOptions& options, const QString& currentFile) {
+    if (options.playLength())
+        return {options.playLengthText(), 0, false, true};
+    if (IsTimedPicture(options, currentFile))
+        return {options.pictureTimeText(), 4, true, true};
     return {};
 }
 
-std::int32_t StopSeconds(const QLineEdit* box, double start) {
-    return conv::roundToInt32(conv::toDouble(box->text()) + start);
+std::int32_t StopSeconds(const QString& text, double start) {
+    return conv::roundToInt32(conv::toDouble(text) + start);
 }
 
 // A timed picture lasts in the player until its stop position: no timer cuts it. A picture time
 // below one second would let a show of pictures race from one to the next.
-void FollowPictureTime(PlayerWindow& window, const StopTargets& targets) {
-    const std::int32_t stopAt =
-        targets.windowDuration ? *targets.windowDuration : Slideshow().lStopAtSeconds;
-    window.WindowsMediaPlayer1->setPictureDuration(std::max(stopAt, 1));
+void FollowPictureTime(PlayerWindow& window, const ShowState& state, const StopTargets& targets) {
+    const std::int32_t stopAt = targets.windowDuration ? *targets.windowDuration
+                                                       : state.stopAtSeconds;
+    window.player->setPictureDuration(std::max(stopAt, 1));
 }
 
-void StretchAndSound(ErrorReport& report, int line, const Form1& form, MediaPlayer& player) {
+void StretchAndSound(ErrorReport& report, int line, const ShowOptions& options,
+                     MediaPlayer& player) {
     report.step(line, [&] {
         player.setStretchToFit(true);
         player.setWindowlessVideo(true);
     });
     report.step(line + 2, [&] {
-        if (IsTicked(form.Check2)) {
+        if (options.mute()) {
             player.setVolume(0);
             player.setMute(true);
         } else {
@@ -67,28 +65,28 @@ void StretchAndSound(ErrorReport& report, int line, const Form1& form, MediaPlay
 
 } // namespace
 
-bool SizeableSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
-                   std::int32_t position) {
-    MediaPlayer& player = *window.WindowsMediaPlayer1;
+bool SizeableSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
+                   PlayerWindow& window, std::int32_t position) {
+    MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
     report.step(line, [&] {
-        window.setWindowTitle(QStringLiteral("Now playing ") + PlayListItem(form, position));
+        window.setWindowTitle(QStringLiteral("Now playing ") + show.playList.item(position));
     });
-    report.step(line + 2, [&] { Slideshow().sCurrentFile = PlayListItem(form, position); });
+    report.step(line + 2, [&] { state.currentFile = show.playList.item(position); });
     report.step(line + 4, [&] {
-        player.setURL(PlayListItem(form, position));
+        player.setURL(show.playList.item(position));
         given = true;
     });
-    StretchAndSound(report, line + 6, form, player);
+    StretchAndSound(report, line + 6, show.options, player);
     report.step(line + 10,
                 [&] { player.resize(twips::toPixels(window.twipsWidth() - 90), player.height()); });
     return given;
 }
 
-bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
-                     std::int32_t position) {
-    MediaPlayer& player = *window.WindowsMediaPlayer1;
+bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
+                     PlayerWindow& window, std::int32_t position) {
+    MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
     // Without a window manager (a bare kiosk session) nothing honours the maximised state, so
@@ -97,11 +95,11 @@ bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWin
         window.setGeometry(screen->availableGeometry());
     window.setWindowState(Qt::WindowMaximized);
     report.step(line, [&] {
-        player.setURL(PlayListItem(form, position));
+        player.setURL(show.playList.item(position));
         given = true;
     });
-    report.step(line + 2, [&] { Slideshow().sCurrentFile = PlayListItem(form, position); });
-    StretchAndSound(report, line + 4, form, player);
+    report.step(line + 2, [&] { state.currentFile = show.playList.item(position); });
+    StretchAndSound(report, line + 4, show.options, player);
     report.step(line + 8, [&] { player.setUiMode(QStringLiteral("none")); });
     report.step(line + 10, [&] {
         player.resize(twips::toPixels(window.twipsWidth()),
@@ -110,68 +108,64 @@ bool FullscreenSetup(ErrorReport& report, int line, const Form1& form, PlayerWin
     return given;
 }
 
-void LimitItem(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
-               const StopTargets& targets, QTimer& timer) {
-    SetStopPosition(report, line, form, window, targets);
-    if (IsTicked(form.Check1)) {
-        const QPointer<PlayerWindow> alive(&window);
-        bool playing = false;
-        report.step(line + 8, [&] {
-            playing = WaitForPlayer(window, IsPlayingOrAtRest) &&
-                      window.WindowsMediaPlayer1->playState() == PlayStatePlaying;
-        });
-        // The window's own timer went with it; a main-window timer finds no window to watch.
-        if (!alive)
-            return;
-        if (playing)
-            MoveToRandomStart(report, line + 10, form, window, targets);
-    }
-    SwitchOnTimer(report, line + 22, form, timer);
-}
-
-void SetStopPosition(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
-                     const StopTargets& targets) {
-    const Limit limit = CurrentLimit(form);
-    if (limit.box) {
+void SetStopPosition(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
+                     PlayerWindow& window, const StopTargets& targets) {
+    const Limit limit = CurrentLimit(show.options, state.currentFile);
+    if (limit.limits) {
         const int at = line + limit.lineOffset;
-        report.step(at, [&] { Slideshow().lStopAtSeconds = StopSeconds(limit.box, 0); });
+        report.step(at, [&] { state.stopAtSeconds = StopSeconds(limit.text, 0); });
         if (targets.windowDuration)
-            report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.box, 0); });
+            report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.text, 0); });
     }
     // Every item says how long a picture lasts, so that one picture's time never stays for the
     // next.
     if (limit.picture)
-        FollowPictureTime(window, targets);
+        FollowPictureTime(window, state, targets);
     else
-        window.WindowsMediaPlayer1->setPictureDuration(kDefaultPictureSeconds);
+        window.player->setPictureDuration(kDefaultPictureSeconds);
 }
 
-void MoveToRandomStart(ErrorReport& report, int line, const Form1& form, PlayerWindow& window,
-                       const StopTargets& targets) {
-    MediaPlayer& player = *window.WindowsMediaPlayer1;
+void MoveToRandomStart(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
+                       PlayerWindow& window, const StopTargets& targets) {
+    MediaPlayer& player = *window.player;
     std::int32_t start = 0;
-    report.step(line, [&] { start = conv::roundToInt32(GetRandomStartPoint(player.duration())); });
+    report.step(line, [&] {
+        start = conv::roundToInt32(GetRandomStartPoint(show.random, player.duration()));
+    });
     report.step(line + 2, [&] { player.setCurrentPosition(start); });
-    const Limit limit = CurrentLimit(form);
-    if (!limit.box)
+    const Limit limit = CurrentLimit(show.options, state.currentFile);
+    if (!limit.limits)
         return;
     const double added = limit.picture && targets.pictureIgnoresStart ? 0.0 : start;
     const int at = line + 4 + limit.lineOffset;
     if (targets.sharedAfterStart)
-        report.step(at, [&] { Slideshow().lStopAtSeconds = StopSeconds(limit.box, added); });
+        report.step(at, [&] { state.stopAtSeconds = StopSeconds(limit.text, added); });
     if (targets.windowDuration)
-        report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.box, added); });
+        report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.text, added); });
     if (limit.picture)
-        FollowPictureTime(window, targets);
+        FollowPictureTime(window, state, targets);
 }
 
-void SwitchOnTimer(ErrorReport& report, int line, const Form1& form, QTimer& timer) {
+void SwitchOnTimer(ErrorReport& report, int line, const ShowOptions& options, QTimer& timer) {
     // Only the play length runs a timer: a picture's time belongs to the player, and a timer left
     // on from an earlier item would cut this one at a stop position that is not its own.
     report.step(line, [&] {
-        if (!IsTicked(form.Check4))
+        if (!options.playLength())
             timer.stop();
         else if (!timer.isActive())
             timer.start(1000);
     });
+}
+
+bool IsPlayingOrAtRest(int state) {
+    switch (state) {
+    case PlayStatePlaying:
+    case PlayStateUndefined:
+    case PlayStateStopped:
+    case PlayStateMediaEnded:
+    case PlayStateReady:
+        return true;
+    default:
+        return false;
+    }
 }

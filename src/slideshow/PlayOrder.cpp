@@ -1,35 +1,36 @@
 #include "slideshow/PlayOrder.h"
 
-#include "app/Form1.h"
 #include "platform/Conversions.h"
-#include "platform/Failure.h"
-#include "platform/ListView.h"
 #include "slideshow/RandomPicks.h"
-#include "slideshow/SlideshowState.h"
-
-#include <QRadioButton>
+#include "slideshow/ShowOptions.h"
 
 std::int32_t NextInOrder(std::int32_t position, std::int32_t count) {
     return position + 1 > count ? 1 : position + 1;
 }
 
-QString PlayListItem(const Form1& form, std::int32_t position) {
-    if (position < 1 || position > form.ListView2->count())
-        throw Failure(QStringLiteral("Index out of bounds"));
-    return form.ListView2->itemText(position);
+std::optional<std::int32_t> StepPosition(const ShowOptions& options, RandomSource& random,
+                                         std::int32_t count, std::int32_t& inOrderPosition,
+                                         int direction) {
+    if (options.randomOrder())
+        return conv::roundToInt32(GetRandomNumber(random, count));
+    if (!options.inOrder())
+        return std::nullopt;
+    inOrderPosition = direction > 0                ? NextInOrder(inOrderPosition, count)
+                      : inOrderPosition - 1 <= 0 ? count
+                                                   : inOrderPosition - 1;
+    return inOrderPosition;
 }
 
-void PlayOrder::pick(const Form1& form, bool once, std::int32_t& position) {
-    const std::int32_t count = form.ListView2->count();
-    if (form.Option4->isChecked()) {
+void PlayOrder::pick(const ShowOptions& options, RandomSource& random, std::int32_t count,
+                     bool once, std::int32_t& position, std::int32_t& showInOrderPosition) {
+    if (options.randomOrder() && once) {
         do {
-            position = conv::roundToInt32(GetRandomNumber(count));
-        } while (once && m_used.contains(position));
-        if (once)
-            m_used.insert(position);
-    } else if (form.Option5->isChecked()) {
-        m_counter = NextInOrder(m_counter, count);
-        position = m_counter;
-        Slideshow().lCurrentItem = m_counter;
+            position = conv::roundToInt32(GetRandomNumber(random, count));
+        } while (m_used.contains(position));
+        m_used.insert(position);
+        return;
     }
+    position = StepPosition(options, random, count, m_counter, +1).value_or(position);
+    if (options.inOrder())
+        showInOrderPosition = m_counter;
 }

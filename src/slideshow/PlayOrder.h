@@ -1,25 +1,32 @@
 #pragma once
 
 #include <QSet>
-#include <QString>
 #include <cstdint>
+#include <optional>
 
-class Form1;
+class RandomSource;
+class ShowOptions;
 
 // The position after `position`, back to 1 past the last of `count` items.
 std::int32_t NextInOrder(std::int32_t position, std::int32_t count);
 
-// The text of play-list item `position`; fails when there is no such item.
-QString PlayListItem(const Form1& form, std::int32_t position);
+// The position one step from `inOrderPosition` in `direction` (+1 next, -1 previous) among
+// `count` items, by the order option as it stands: random order draws any position; in order
+// steps with wrap-around at both ends and moves `inOrderPosition` there. Nothing when neither
+// order is chosen.
+std::optional<std::int32_t> StepPosition(const ShowOptions& options, RandomSource& random,
+                                         std::int32_t count, std::int32_t& inOrderPosition,
+                                         int direction);
 
 // The picks of one run of Start Slideshow: its private in-order counter, and the positions
 // random order has already played in a play-once show.
 class PlayOrder {
 public:
-    // Reads the order options now. In order: the next position, copied into lCurrentItem.
-    // Random: any position, or with `once` one not played yet in this show. With neither
-    // option chosen the position stays as it was.
-    void pick(const Form1& form, bool once, std::int32_t& position);
+    // Reads the order option now. In order: the next position, which also becomes the show's
+    // in-order position. Random: any position, or with `once` one not played yet in this show.
+    // With neither option chosen the position stays as it was.
+    void pick(const ShowOptions& options, RandomSource& random, std::int32_t count, bool once,
+              std::int32_t& position, std::int32_t& showInOrderPosition);
 
 private:
     std::int32_t m_counter = 0;

@@ -30,16 +30,11 @@ double RandomSource::draw() {
     return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
 }
 
-RandomSource& ShowRandom() {
-    static RandomSource source;
-    return source;
+double GetRandomNumber(RandomSource& source, std::int32_t n) {
+    source.reseed();
+    return std::floor(source.draw() * n) + 1;
 }
 
-double GetRandomNumber(std::int32_t n) {
-    ShowRandom().reseed();
-    return std::floor(ShowRandom().draw() * n) + 1;
-}
-
-double GetRandomStartPoint(double duration) {
-    return ShowRandom().draw() * duration + 1;
+double GetRandomStartPoint(RandomSource& source, double duration) {
+    return source.draw() * duration + 1;
 }

@@ -24,11 +24,8 @@ private:
     Clock m_clock;
 };
 
-// The one source every pick of a show draws from.
-RandomSource& ShowRandom();
-
 // A whole number from 1 to n, as a double; reseeds first.
-double GetRandomNumber(std::int32_t n);
+double GetRandomNumber(RandomSource& source, std::int32_t n);
 
 // Seconds from 1 up to, not including, duration + 1.
-double GetRandomStartPoint(double duration);
+double GetRandomStartPoint(RandomSource& source, double duration);

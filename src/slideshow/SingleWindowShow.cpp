@@ -1,21 +1,21 @@
-#include "app/Form1.h"
-#include "platform/ControlValues.h"
-#include "platform/ErrorReport.h"
-#include "platform/ListView.h"
-#include "platform/MediaPlayer.h"
-#include "player/Form2.h"
-#include "player/Form4.h"
-#include "player/PlayerWait.h"
-#include "slideshow/FailureBackoff.h"
-#include "slideshow/ItemSetup.h"
-#include "slideshow/PlayOrder.h"
-#include "slideshow/SlideshowController.h"
-#include "slideshow/SlideshowState.h"
+#include "slideshow/SingleWindowShow.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
+#include "medialist/PlayList.h"
+#include "platform/AppServices.h"
+#include "platform/ErrorReport.h"
+#include "platform/MediaPlayer.h"
+#include "player/FullscreenPlayerWindow.h"
+#include "player/SizeablePlayerWindow.h"
+#include "slideshow/ItemSetup.h"
+#include "slideshow/ShowContext.h"
+#include "slideshow/ShowOptions.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/ShowWindow.h"
+#include "slideshow/ShowWindowList.h"
 
 namespace {
+
+const QString kStartLocation = QStringLiteral("Form1.PushButton2_Click");
 
 bool FullscreenItemOver(int state) {
     return state == PlayStateReady || state == PlayStateStopped;
@@ -27,82 +27,148 @@ bool SizeableItemOver(int state) {
 
 } // namespace
 
-void SlideshowController::RunSingleWindowShow(ErrorReport& report, PlayOrder& order) {
-    const bool looping = IsTicked(m_form.Check3);
-    std::int32_t position = 0;
-    std::int32_t played = 0;
-    FailureBackoff failures;
-    Slideshow().bStopSlideshow = false;
-    while (!Slideshow().bStopSlideshow && (looping || played < m_form.ListView2->count())) {
-        const bool fullscreen = m_form.Option1->isChecked();
-        const bool single = fullscreen || m_form.Option2->isChecked();
+SingleWindowShow::SingleWindowShow(const ShowContext& show, ShowWindowList& windows,
+                                   QObject* parent)
+    : QObject(parent), m_show(show), m_windows(windows), m_state(std::make_shared<ShowState>()) {
+    m_pause.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        ++m_played;
+        playNext();
+    });
+}
+
+void SingleWindowShow::start() {
+    m_looping = m_show.options.loop();
+    playNext();
+}
+
+void SingleWindowShow::requestStop() {
+    m_state->stopRequested = true;
+    queueCheck();
+}
+
+void SingleWindowShow::playNext() {
+    m_phase = Phase::Picking;
+    const ShowOptions& options = m_show.options;
+    const PlayList& list = m_show.playList;
+    ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
+    while (!m_state->stopRequested && (m_looping || m_played < list.count())) {
+        const bool fullscreen = options.fullscreenMode();
+        const bool single = fullscreen || options.sizeableMode();
         // A looping show with nothing left to play, or no single window to play it in, ends.
-        if (looping && (m_form.ListView2->count() == 0 || !single))
+        if (m_looping && (list.count() == 0 || !single))
             break;
-        report.step(146, [&] { order.pick(m_form, !looping, position); });
-        if (single) {
-            const ItemOutcome outcome = PlayInSingleWindow(report, fullscreen, position);
-            // A looping show that cannot give its window an item would report that without end.
-            if (outcome == ItemOutcome::WindowClosed ||
-                (looping && outcome == ItemOutcome::NotGiven))
-                break;
-            if (outcome == ItemOutcome::Played)
-                failures.played();
-            if (outcome == ItemOutcome::Failed) {
-                const MediaPlayer& player = *m_showWindow->WindowsMediaPlayer1;
-                const auto wait = failures.failed(player.URL(), player.failureReason(),
-                                                  m_form.ListView2->count());
-                // The files may come back (a stick plugged in again): the show goes on, slowly.
-                if (looping && wait.count() > 0 && !PauseShow(*m_showWindow, wait))
-                    break;
-            }
-        }
-        ++played;
-    }
-    Unload(report, 224, m_form2);
-    Unload(report, 226, m_form4);
-    m_showWindow = nullptr;
-}
-
-SlideshowController::ItemOutcome SlideshowController::PlayInSingleWindow(ErrorReport& report,
-                                                                         bool fullscreen,
-                                                                         std::int32_t position) {
-    PlayerWindow* window = nullptr;
-    if (fullscreen) {
-        if (!m_form2 || !m_form2->isLoaded()) {
-            m_form2 = new Form2(m_form);
-            track(m_form2);
-        }
-        window = m_form2;
-    } else {
-        if (!m_form4 || !m_form4->isLoaded()) {
-            m_form4 = new Form4(m_form, Form4::Driver::Show);
-            track(m_form4);
-        }
-        window = m_form4;
-    }
-    const QPointer<PlayerWindow> alive(window);
-    m_showWindow = window;
-    window->showInFront();
-    const int line = fullscreen ? 148 : 186;
-    const bool given = fullscreen ? FullscreenSetup(report, line, m_form, *window, position)
-                                  : SizeableSetup(report, line, m_form, *window, position);
-    LimitItem(report, line + 12, m_form, *window, StopTargets{},
-              fullscreen ? m_form.Timer2 : m_form.Timer4);
-    if (alive && given) {
-        report.step(line + 36, [&] {
-            WaitForPlayer(*window, fullscreen ? FullscreenItemOver : SizeableItemOver);
+        report.step(146, [&] {
+            m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
+                         m_state->inOrderPosition);
         });
+        if (single) {
+            giveItem(report, fullscreen);
+            return;
+        }
+        ++m_played;
     }
-    if (!alive || !alive->isLoaded())
-        return ItemOutcome::WindowClosed;
-    if (!given)
-        return ItemOutcome::NotGiven;
-    return window->WindowsMediaPlayer1->failureReason().isEmpty() ? ItemOutcome::Played
-                                                                  : ItemOutcome::Failed;
+    finish();
 }
 
-void SlideshowController::Unload(ErrorReport& report, int line, PlayerWindow* window) {
-    if (window && window->isLoaded())
-        report.step(line, [&] { window->unload(); });
+void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
+    ShowWindow* window = windowFor(fullscreen);
+    m_current = window;
+    m_fullscreenItem = fullscreen;
+    m_phase = Phase::Playing;
+    window->window().showInFront();
+    const int line = fullscreen ? 148 : 186;
+    m_given = fullscreen
+                  ? FullscreenSetup(report, line, m_show, *m_state, window->window(), m_position)
+                  : SizeableSetup(report, line, m_show, *m_state, window->window(), m_position);
+    window->limitItem(report, line + 12, line + 22, line + 34, StopTargets{});
+    queueCheck();
+}
+
+ShowWindow* SingleWindowShow::windowFor(bool fullscreen) {
+    QPointer<ShowWindow>& window = fullscreen ? m_fullscreen : m_sizeable;
+    if (window && window->window().isLoaded())
+        return window;
+    PlayerWindow* playerWindow =
+        fullscreen ? static_cast<PlayerWindow*>(new FullscreenPlayerWindow(m_show.services))
+                   : new SizeablePlayerWindow(m_show.services);
+    window = new ShowWindow(m_show, m_state, playerWindow,
+                            fullscreen ? ShowWindow::Role::Fullscreen : ShowWindow::Role::Sizeable);
+    connect(window, &ShowWindow::itemStateChanged, this, &SingleWindowShow::queueCheck);
+    connect(window, &ShowWindow::stopAsked, this, &SingleWindowShow::queueCheck);
+    connect(playerWindow, &PlayerWindow::closing, this, &SingleWindowShow::queueCheck);
+    m_windows.add(window);
+    return window;
+}
+
+void SingleWindowShow::queueCheck() {
+    // Looked at once the handler that changed something has returned, as a loop waiting on the
+    // event queue would.
+    QMetaObject::invokeMethod(this, &SingleWindowShow::checkItem, Qt::QueuedConnection);
+}
+
+void SingleWindowShow::checkItem() {
+    const bool windowOpen = m_current && m_current->window().isLoaded();
+    if (m_phase == Phase::Pausing && (!windowOpen || m_state->stopRequested)) {
+        m_pause.stop();
+        finish();
+        return;
+    }
+    if (m_phase != Phase::Playing)
+        return;
+    if (!windowOpen) {
+        afterItem(ItemOutcome::WindowClosed);
+        return;
+    }
+    if (m_state->stopRequested) {
+        finish();
+        return;
+    }
+    if (!m_given) {
+        afterItem(ItemOutcome::NotGiven);
+        return;
+    }
+    const MediaPlayer& player = m_current->player();
+    const int state = player.playState();
+    if (m_current->randomStartPending() ||
+        !(m_fullscreenItem ? FullscreenItemOver(state) : SizeableItemOver(state)))
+        return;
+    afterItem(player.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
+}
+
+void SingleWindowShow::afterItem(ItemOutcome outcome) {
+    // A looping show that cannot give its window an item would report that without end.
+    if (outcome == ItemOutcome::WindowClosed || (m_looping && outcome == ItemOutcome::NotGiven)) {
+        finish();
+        return;
+    }
+    if (outcome == ItemOutcome::Played)
+        m_failures.played();
+    if (outcome == ItemOutcome::Failed) {
+        const MediaPlayer& player = m_current->player();
+        const auto wait =
+            m_failures.failed(player.URL(), player.failureReason(), m_show.playList.count());
+        // The files may come back (a stick plugged in again): the show goes on, slowly.
+        if (m_looping && wait.count() > 0) {
+            m_phase = Phase::Pausing;
+            m_pause.start(wait);
+            return;
+        }
+    }
+    ++m_played;
+    playNext();
+}
+
+void SingleWindowShow::finish() {
+    if (m_phase == Phase::Over)
+        return;
+    m_phase = Phase::Over;
+    ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
+    const std::pair<int, ShowWindow*> windows[] = {{224, m_fullscreen}, {226, m_sizeable}};
+    for (const auto& [line, window] : windows) {
+        if (window && window->window().isLoaded())
+            report.step(line, [&] { window->window().unload(); });
+    }
+    m_current = nullptr;
+    emit finished();
 }

@@ -1,67 +1,57 @@
 #include "slideshow/SlideshowController.h"
 
-#include "app/ApplicationTitle.h"
-#include "app/Form1.h"
+#include "medialist/PlayList.h"
+#include "platform/AppServices.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
-#include "platform/ListView.h"
-#include "player/Form2.h"
-#include "player/Form4.h"
-#include "player/PlayLengthTimer.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Twips.h"
+#include "platform/WindowPointer.h"
+#include "player/SizeablePlayerWindow.h"
+#include "slideshow/ItemSetup.h"
 #include "slideshow/PlayOrder.h"
-#include "slideshow/SlideshowState.h"
+#include "slideshow/ShowOptions.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/ShowWindow.h"
+#include "slideshow/SingleWindowShow.h"
+#include "slideshow/Tiling.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QTimer>
-#include <algorithm>
-
-namespace {
-
-MediaPlayer* LoadedPlayer(PlayerWindow* window) {
-    return window && window->isLoaded() ? window->WindowsMediaPlayer1 : nullptr;
-}
-
-} // namespace
-
-SlideshowController::SlideshowController(Form1& form, QObject* parent)
-    : QObject(parent), m_form(form) {
-    connect(form.PushButton2, &QPushButton::clicked, this, &SlideshowController::PushButton2_Click);
-    connect(&form.Timer2, &QTimer::timeout, this, &SlideshowController::Timer2_Timer);
-    connect(&form.Timer4, &QTimer::timeout, this, &SlideshowController::Timer4_Timer);
+SlideshowController::SlideshowController(AppServices& services, const ShowOptions& options,
+                                         const PlayList& playList, QWidget* owner,
+                                         WindowPointer& pointer, QObject* parent)
+    : QObject(parent), m_show{services, options, playList, owner, pointer, m_random} {
+    connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::updateRunning);
 }
 
 SlideshowController::~SlideshowController() {
-    // The player windows read the main window's controls, so none may outlive it.
-    for (const QPointer<PlayerWindow>& window : std::as_const(m_windows))
-        delete window.data();
-}
-
-void SlideshowController::track(PlayerWindow* window) {
-    m_windows.removeAll(nullptr);
-    m_windows.append(window);
-    // Looked at once the window is wholly gone.
-    connect(window, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, &SlideshowController::updateRunning); });
-    updateRunning();
+    delete m_singleShow.data();
 }
 
 bool SlideshowController::isShowRunning() const {
-    return m_running || std::any_of(m_windows.begin(), m_windows.end(),
-                                    [](const QPointer<PlayerWindow>& window) {
-                                        return window && window->isLoaded();
-                                    });
+    return m_singleShow || !m_windows.loaded().isEmpty();
+}
+
+void SlideshowController::requestStop() {
+    if (m_singleShow)
+        m_singleShow->requestStop();
+    for (ShowWindow* window : m_windows.loaded())
+        window->state().stopRequested = true;
 }
 
 void SlideshowController::stopAndHideWindows() {
-    for (const QPointer<PlayerWindow>& window : std::as_const(m_windows))
-        if (window) {
-            window->hide();
-            window->WindowsMediaPlayer1->closeMedia();
-        }
+    for (ShowWindow* window : m_windows.loaded()) {
+        window->window().hide();
+        window->player().closeMedia();
+    }
+}
+
+QList<PlayerWindow*> SlideshowController::loadedWindows() const {
+    QList<PlayerWindow*> windows;
+    for (ShowWindow* window : m_windows.loaded())
+        windows << &window->window();
+    return windows;
 }
 
 void SlideshowController::updateRunning() {
@@ -72,52 +62,78 @@ void SlideshowController::updateRunning() {
     emit showRunningChanged(running);
 }
 
-void SlideshowController::PushButton2_Click() {
-    // A click served while a show waits for its player must not start a second show inside
-    // the first.
-    if (m_running) {
-        if (m_showWindow)
-            m_showWindow->showInFront();
+void SlideshowController::startSlideshow() {
+    // A second show would play inside the first.
+    if (m_singleShow) {
+        if (ShowWindow* window = m_singleShow->currentWindow())
+            window->window().showInFront();
         return;
     }
-    m_form.CommitPassword();
-    Dialogs& dialogs = m_form.services().dialogs;
-    ErrorReport report(dialogs, QStringLiteral("Form1.PushButton2_Click"), &m_form);
-    const std::int32_t count = m_form.ListView2->count();
+    Dialogs& dialogs = m_show.services.dialogs;
+    const ShowOptions& options = m_show.options;
+    ErrorReport report(dialogs, QStringLiteral("Form1.PushButton2_Click"), m_show.owner);
+    const std::int32_t count = m_show.playList.count();
     if (count == 0) {
-        dialogs.messageBox(&m_form, QStringLiteral("No files added."), MessageButtons::Ok,
+        dialogs.messageBox(m_show.owner, QStringLiteral("No files added."), MessageButtons::Ok,
                            MessageIcon::None, ApplicationTitle());
         return;
     }
     const bool tooFew = report.test(100, [&] {
         // The number is read in every mode, so a bad one is reported in every mode.
-        const std::int16_t windows = conv::toInt16(m_form.Text3->text());
-        return m_form.Option3->isChecked() && count < windows;
+        const std::int16_t windows = conv::toInt16(options.windowCountText());
+        return options.severalWindowsMode() && count < windows;
     });
     if (tooFew) {
-        dialogs.messageBox(&m_form,
+        dialogs.messageBox(m_show.owner,
                            QStringLiteral("Total number of videos in the list must be greater "
                                           "than ") +
-                               m_form.Text3->text(),
+                               options.windowCountText(),
                            MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
         return;
     }
-    PlayOrder order;
-    {
-        const QScopedValueRollback<bool> running(m_running, true);
-        updateRunning();
-        if (m_form.Option3->isChecked())
-            StartSeveralWindows(report, order);
-        else
-            RunSingleWindowShow(report, order);
+    if (options.severalWindowsMode()) {
+        startSeveralWindows(report);
+        return;
     }
+    auto* show = new SingleWindowShow(m_show, m_windows, this);
+    m_singleShow = show;
+    m_lastState = show->state();
+    connect(show, &SingleWindowShow::finished, this, [this, show] {
+        show->deleteLater();
+        m_singleShow = nullptr;
+        updateRunning();
+    });
     updateRunning();
+    show->start();
 }
 
-void SlideshowController::Timer2_Timer() {
-    StopAtPlayLength(m_form.Timer2, LoadedPlayer(m_form2), Slideshow().lStopAtSeconds);
-}
-
-void SlideshowController::Timer4_Timer() {
-    StopAtPlayLength(m_form.Timer4, LoadedPlayer(m_form4), Slideshow().lStopAtSeconds);
+void SlideshowController::startSeveralWindows(ErrorReport& report) {
+    m_random.reseed();
+    auto state = std::make_shared<ShowState>();
+    m_lastState = state;
+    PlayOrder order;
+    TileCursor tiles;
+    std::int16_t windows = 0;
+    report.step(102, [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
+    std::int32_t position = 0;
+    for (int k = 1; k <= windows; ++k) {
+        report.step(104, [&] {
+            order.pick(m_show.options, m_random, m_show.playList.count(), false, position,
+                       state->inOrderPosition);
+        });
+        m_show.pointer.setValue(WindowPointer::Busy);
+        auto* window = new SizeablePlayerWindow(m_show.services);
+        auto* showWindow = new ShowWindow(m_show, state, window, ShowWindow::Role::OneOfSeveral);
+        m_windows.add(showWindow);
+        window->show();
+        SizeableSetup(report, 106, m_show, *state, *window, position);
+        // Only the window's own play duration takes the random start point here.
+        showWindow->limitItem(report, 118, 128, 140,
+                              StopTargets{&showWindow->playDuration, false, false});
+        report.step(142, [&] { window->setTwipsGeometry(tiles.x, tiles.y, 5200, 4200); });
+        report.step(144, [&] {
+            tiles.advance(window->twipsWidth(), window->twipsHeight(), twips::screenWidth());
+        });
+    }
+    m_show.pointer.setValue(WindowPointer::Default);
 }

@@ -1,61 +1,63 @@
 #pragma once
 
-#include <QList>
+#include "slideshow/RandomPicks.h"
+#include "slideshow/ShowContext.h"
+#include "slideshow/ShowWindowList.h"
+
 #include <QObject>
 #include <QPointer>
-#include <cstdint>
+#include <memory>
 
 class ErrorReport;
-class Form1;
-class Form2;
-class Form4;
-class PlayOrder;
 class PlayerWindow;
+class SingleWindowShow;
+struct ShowState;
 
-// Starts and runs slideshows from the main window's Start Slideshow button, and holds the two
-// main-window timers that cut the items of a single-window show.
+// Starts slideshows (Start Slideshow) and keeps the windows they make. The options and the play
+// list are read as they stand whenever a show needs them.
 class SlideshowController : public QObject {
     Q_OBJECT
 public:
-    explicit SlideshowController(Form1& form, QObject* parent = nullptr);
+    SlideshowController(AppServices& services, const ShowOptions& options,
+                        const PlayList& playList, QWidget* owner, WindowPointer& pointer,
+                        QObject* parent = nullptr);
     ~SlideshowController() override;
 
-    // Start Slideshow. In the single-window modes it returns when the show is over; in the
-    // several-windows mode once the windows are started.
-    void PushButton2_Click();
+    // Start Slideshow: checks the play list and the number of windows, then starts the show
+    // and returns. While a single-window show runs it only brings that show's window to the
+    // front.
+    void startSlideshow();
 
-    void Timer2_Timer();
-    void Timer4_Timer();
-
-    // True while Start Slideshow runs or a window it made is still open.
+    // True while a single-window show runs or a window a show made is still open.
     bool isShowRunning() const;
+    // True until the fullscreen or sizeable show has played its last item.
+    bool isSingleWindowShowRunning() const { return m_singleShow; }
+
+    // Asks every running show to stop.
+    void requestStop();
 
     // Stops every player and takes its window off the screen at once, ahead of their unloading:
     // otherwise the events served while each window closes draw and decode in all the others,
     // and closing takes time that grows with the square of their number.
     void stopAndHideWindows();
 
+    // The player windows still loaded, oldest first.
+    QList<PlayerWindow*> loadedWindows() const;
+
+    // The state of the show started last; none before the first start.
+    std::shared_ptr<const ShowState> lastShowState() const { return m_lastState; }
+
 signals:
     void showRunningChanged(bool running);
 
 private:
-    void StartSeveralWindows(ErrorReport& report, PlayOrder& order);
-    void RunSingleWindowShow(ErrorReport& report, PlayOrder& order);
-
-    enum class ItemOutcome { Played, Failed, NotGiven, WindowClosed };
-    // Plays one item in the fullscreen or the sizeable window and waits for its end. Without an
-    // item the player could be given there is nothing to wait for; an item the player could not
-    // open has failed.
-    ItemOutcome PlayInSingleWindow(ErrorReport& report, bool fullscreen, std::int32_t position);
-    void Unload(ErrorReport& report, int line, PlayerWindow* window);
-    void track(PlayerWindow* window);
+    void startSeveralWindows(ErrorReport& report);
     void updateRunning();
 
-    Form1& m_form;
-    QPointer<Form2> m_form2;
-    QPointer<Form4> m_form4;
-    QPointer<PlayerWindow> m_showWindow; // the window of the running single-window show
-    bool m_running = false;
-    bool m_reportedRunning = false;          // Start Slideshow has not returned yet
-    QList<QPointer<PlayerWindow>> m_windows; // every window made, closed with the main window
+    RandomSource m_random;
+    ShowContext m_show;
+    ShowWindowList m_windows;
+    QPointer<SingleWindowShow> m_singleShow;
+    std::shared_ptr<ShowState> m_lastState;
+    bool m_reportedRunning = false;
 };

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "app/PasswordField.h"
 #include "platform/PasswordHash.h"
 
@@ -27,8 +27,8 @@ private slots:
     void checkBoxesStoreTheirStateUnderTheirKeys() {
         QFETCH(QString, box);
         QFETCH(QString, key);
-        Form1Fixture fx;
-        Form1& form = fx.load();
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
         QCheckBox* check = form.findChild<QCheckBox*>(box);
         check->setChecked(!check->isChecked());
         QCOMPARE(fx.stored(key), check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -40,30 +40,30 @@ private slots:
     }
 
     void playLengthBoxFollowsItsCheckBoxAndKeepsItsText() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.Check4->setChecked(true);
-        QVERIFY(form.Text1->isEnabled());
-        form.Text1->setText(QStringLiteral("15"));
-        form.Check4->setChecked(false);
-        QVERIFY(!form.Text1->isEnabled());
-        QCOMPARE(form.Text1->text(), QStringLiteral("15"));
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.playLengthCheck->setChecked(true);
+        QVERIFY(form.playLengthEdit->isEnabled());
+        form.playLengthEdit->setText(QStringLiteral("15"));
+        form.playLengthCheck->setChecked(false);
+        QVERIFY(!form.playLengthEdit->isEnabled());
+        QCOMPARE(form.playLengthEdit->text(), QStringLiteral("15"));
         QCOMPARE(fx.stored("Check4"), QStringLiteral("0"));
     }
 
     void optionButtonsStoreTheirWholeGroup() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.Option2->click();
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.sizeableModeOption->click();
         QCOMPARE(fx.stored("Option1"), QStringLiteral("False"));
         QCOMPARE(fx.stored("Option2"), QStringLiteral("True"));
         QCOMPARE(fx.stored("Option3"), QStringLiteral("False"));
-        form.Option5->click();
+        form.inOrderOption->click();
         QCOMPARE(fx.stored("Option4"), QStringLiteral("False"));
         QCOMPARE(fx.stored("Option5"), QStringLiteral("True"));
-        form.Option3->click();
-        QVERIFY(form.Text3->isEnabled());
-        QCOMPARE(form.Text3->text(), QStringLiteral("4"));
+        form.severalWindowsModeOption->click();
+        QVERIFY(form.windowCountEdit->isEnabled());
+        QCOMPARE(form.windowCountEdit->text(), QStringLiteral("4"));
     }
 
     void textBoxesStoreEveryChangeAsTyped_data() {
@@ -79,9 +79,9 @@ private slots:
     void textBoxesStoreEveryChangeAsTyped() {
         QFETCH(QString, box);
         QFETCH(QString, key);
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.Check4->setChecked(true);
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.playLengthCheck->setChecked(true);
         QLineEdit* edit = form.findChild<QLineEdit*>(box);
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("7a"));
@@ -98,47 +98,47 @@ private slots:
     void leavingANonNumericBoxComplainsAndTakesTheFocusBack() {
         QFETCH(QString, text);
         QFETCH(bool, complains);
-        Form1Fixture fx;
-        Form1& form = fx.load();
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Text3->setFocus();
-        QTRY_VERIFY(form.Text3->hasFocus());
-        form.Text3->setText(text);
-        QTest::keyClick(form.Text3, Qt::Key_Tab);
+        form.windowCountEdit->setFocus();
+        QTRY_VERIFY(form.windowCountEdit->hasFocus());
+        form.windowCountEdit->setText(text);
+        QTest::keyClick(form.windowCountEdit, Qt::Key_Tab);
         if (complains) {
             QCOMPARE(fx.dialogs.boxTexts(), QStringList({"Must be a numeric entry."}));
             QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
-            QTRY_VERIFY(form.Text3->hasFocus());
+            QTRY_VERIFY(form.windowCountEdit->hasFocus());
         } else {
             QVERIFY(fx.dialogs.boxes.isEmpty());
-            QVERIFY(!form.Text3->hasFocus());
+            QVERIFY(!form.windowCountEdit->hasFocus());
         }
         QCOMPARE(fx.stored("Number Of Videos"), text);
     }
 
     void passwordPromptFocusesThePasswordOnlyOnAShownWindow() {
-        Form1Fixture fx;
+        MainWindowFixture fx;
         fx.settingsFolder.writeRaw(QStringLiteral("Password%20Mouse%20Move=1"));
-        Form1& form = fx.load();
-        QVERIFY(form.Text2->isEnabled());
-        QVERIFY(!form.Text2->hasFocus());
-        form.Check5->setChecked(false);
-        QVERIFY(!form.Text2->isEnabled());
+        MainWindow& form = fx.load();
+        QVERIFY(form.passwordEdit->isEnabled());
+        QVERIFY(!form.passwordEdit->hasFocus());
+        form.passwordCheck->setChecked(false);
+        QVERIFY(!form.passwordEdit->isEnabled());
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.Check5->setChecked(true);
-        QTRY_VERIFY(form.Text2->hasFocus());
+        form.passwordCheck->setChecked(true);
+        QTRY_VERIFY(form.passwordEdit->hasFocus());
     }
 
     void passwordIsStoredOnlyAsAHash() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.Check5->setChecked(true);
-        QTest::keyClicks(form.Text2, QStringLiteral("Kiosk#7"));
-        QCOMPARE(form.Text2->echoMode(), QLineEdit::Password);
-        QCOMPARE(form.Text2->displayText().size(), 7);
-        QVERIFY(!form.Text2->displayText().contains(QStringLiteral("Kiosk")));
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.passwordCheck->setChecked(true);
+        QTest::keyClicks(form.passwordEdit, QStringLiteral("Kiosk#7"));
+        QCOMPARE(form.passwordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(form.passwordEdit->displayText().size(), 7);
+        QVERIFY(!form.passwordEdit->displayText().contains(QStringLiteral("Kiosk")));
         // Hashing waits for a pause in the typing.
         QCOMPARE(fx.stored("Password"), QStringLiteral("<absent>"));
         QTRY_VERIFY(password::isHash(fx.stored("Password")));
@@ -147,16 +147,16 @@ private slots:
 
         // The next start shows a mask; typing replaces the whole password.
         form.close();
-        Form1 again(*fx.services);
-        again.Form_Load();
-        QCOMPARE(again.Text2->text(), PasswordField::kMask);
-        again.Text2->setFocus();
-        QTest::keyClicks(again.Text2, QStringLiteral("new"));
-        QCOMPARE(again.Text2->text(), QStringLiteral("new"));
+        MainWindow again(*fx.services);
+        again.load();
+        QCOMPARE(again.passwordEdit->text(), PasswordField::kMask);
+        again.passwordEdit->setFocus();
+        QTest::keyClicks(again.passwordEdit, QStringLiteral("new"));
+        QCOMPARE(again.passwordEdit->text(), QStringLiteral("new"));
         again.CommitPassword();
         QVERIFY(password::verify(fx.stored("Password"), QStringLiteral("new")));
-        again.Text2->selectAll();
-        QTest::keyClick(again.Text2, Qt::Key_Backspace);
+        again.passwordEdit->selectAll();
+        QTest::keyClick(again.passwordEdit, Qt::Key_Backspace);
         again.CommitPassword();
         QCOMPARE(fx.stored("Password"), QString());
     }

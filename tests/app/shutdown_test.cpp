@@ -1,8 +1,8 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "ScriptedPlayer.h"
 #include "platform/ListView.h"
-#include "player/Form2.h"
-#include "player/Form4.h"
+#include "player/FullscreenPlayerWindow.h"
+#include "player/SizeablePlayerWindow.h"
 #include "slideshow/SlideshowState.h"
 
 #include <QCloseEvent>
@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Close) {
             closed = true;
-            stopRequestedFirst = Slideshow().bStopSlideshow;
+            stopRequestedFirst = Slideshow().stopRequested;
             videosAtClose = m_settings.getSetting(QStringLiteral("Videos"), QString());
         }
         return false;
@@ -76,16 +76,16 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 private slots:
     void closingSavesBothListsThenStopsAndClosesEveryPlayerWindow() {
-        Form1Fixture fx;
+        MainWindowFixture fx;
         fx.createPlayer = [](QWidget* parent) { return new ScriptedPlayer(parent); };
-        Form1& form = fx.load();
-        form.ListView1->addItems({"/v/b.mp4", "/v/a.mp4", "/v/with;semicolon.mp4"});
-        form.ListView5->addItems({"/f/one/", " /f/two/"});
-        Slideshow().bStopSlideshow = false;
+        MainWindow& form = fx.load();
+        form.fileList->addItems({"/v/b.mp4", "/v/a.mp4", "/v/with;semicolon.mp4"});
+        form.folderList->addItems({"/f/one/", " /f/two/"});
+        Slideshow().stopRequested = false;
         // The password lock does not keep the program from closing its own windows.
         fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
-        QPointer<Form2> fullscreenWindow = new Form2(form);
-        QPointer<Form4> sizeableWindow = new Form4(form, Form4::Driver::Itself);
+        QPointer<FullscreenPlayerWindow> fullscreenWindow = new FullscreenPlayerWindow(form);
+        QPointer<SizeablePlayerWindow> sizeableWindow = new SizeablePlayerWindow(form, SizeablePlayerWindow::Driver::Itself);
         QWidget other;
         other.setObjectName(QStringLiteral("Form3"));
         CloseProbe fullscreen(fullscreenWindow, fx.settings());
@@ -101,7 +101,7 @@ private slots:
 
         QCOMPARE(fx.stored("Videos"), QStringLiteral("/v/b.mp4;/v/a.mp4;/v/with%3Bsemicolon.mp4"));
         QCOMPARE(fx.stored("Listview5"), QStringLiteral("/f/one/; /f/two/"));
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
         for (CloseProbe* player : {&fullscreen, &sizeable}) {
             QVERIFY(player->closed);
             QVERIFY(player->stopRequestedFirst);
@@ -112,33 +112,33 @@ private slots:
     }
 
     void emptyListsAreStoredEmpty() {
-        Form1Fixture fx;
+        MainWindowFixture fx;
         fx.settingsFolder.writeRaw(QStringLiteral("Videos=/v/a.mp4\nListview5=/f/"));
-        Form1& form = fx.load();
-        form.ListView1->clearItems();
-        form.ListView5->clearItems();
+        MainWindow& form = fx.load();
+        form.fileList->clearItems();
+        form.folderList->clearItems();
         form.close();
         QCOMPARE(fx.stored("Videos"), QString());
         QCOMPARE(fx.stored("Listview5"), QString());
     }
 
     void listThatCannotBeWrittenIsReported() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.ListView1->addItem(QStringLiteral("/v/a.mp4"));
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.fileList->addItem(QStringLiteral("/v/a.mp4"));
         QVERIFY(fx.settingsFolder.blockWrites());
         form.close();
         const QStringList boxes = fx.dialogs.boxTexts();
         QCOMPARE(boxes.size(), 2);
         QVERIFY(boxes[0].contains(QStringLiteral("Form1.Form_QueryUnload at line 110")));
         QVERIFY(boxes[1].contains(QStringLiteral("Form1.Form_QueryUnload at line 122")));
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
     }
 
     void closeForTheSystemWritesFailuresToStandardErrorInsteadOfABox() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.ListView1->addItem(QStringLiteral("/v/a.mp4"));
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.fileList->addItem(QStringLiteral("/v/a.mp4"));
         QVERIFY(fx.settingsFolder.blockWrites());
         for (const char* line : {"110", "122"}) {
             const QString expected = QStringLiteral("^Application Error: Cannot write the settings "

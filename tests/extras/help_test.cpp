@@ -1,5 +1,5 @@
-#include "Form1Fixture.h"
-#include "extras/Form5.h"
+#include "MainWindowFixture.h"
+#include "extras/ShortcutKeysWindow.h"
 #include "extras/HelpTexts.h"
 #include "platform/QtDialogs.h"
 
@@ -11,10 +11,10 @@ class HelpTest : public QObject {
     Q_OBJECT
 private slots:
     void helpButtonsShowTheirTexts() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
-        form.PushButton6->click();
-        form.PushButton9->click();
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        form.helpButton->click();
+        form.pictureTimeHelpButton->click();
         QCOMPARE(fx.dialogs.boxes.size(), 2);
         const ScriptedDialogs::Box& help = fx.dialogs.boxes[0];
         QCOMPARE(help.text, HelpText());
@@ -34,25 +34,25 @@ private slots:
     }
 
     void shortcutKeysWindowListsTheKeys() {
-        Form1Fixture fx;
-        Form1& form = fx.load();
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
         QStringList labels;
         QList<int> tops;
         QString caption;
         bool closedByItsButton = false;
         fx.dialogs.whileModal = [&](QDialog& dialog) {
-            auto& keys = static_cast<Form5&>(dialog);
+            auto& keys = static_cast<ShortcutKeysWindow&>(dialog);
             caption = keys.windowTitle();
             for (QLabel* label :
-                 {keys.Label1, keys.Label2, keys.Label3, keys.Label4, keys.Label5}) {
+                 {keys.keyLabel1, keys.keyLabel2, keys.keyLabel3, keys.keyLabel4, keys.keyLabel5}) {
                 labels << label->text();
                 tops << label->y();
             }
-            keys.PushButton2->click();
+            keys.closeButton->click();
             closedByItsButton = !keys.isVisible();
         };
-        form.PushButton8->click();
-        form.PushButton8->click();
+        form.shortcutKeysButton->click();
+        form.shortcutKeysButton->click();
         QCOMPARE(fx.dialogs.modals.size(), 2);
         QCOMPARE(caption, QStringLiteral("Shortcut Keys"));
         const QStringList expected = {"Z = Previous", "X = Play", "C = Pause", "V = Stop",
@@ -64,25 +64,25 @@ private slots:
     }
 
     void shortcutKeysWindowBlocksTheMainWindow() {
-        Form1Fixture fx;
+        MainWindowFixture fx;
         QtDialogs realDialogs;
         fx.load();
         AppServices services{realDialogs, fx.settings(), fx.programFolder.path(), nullptr};
-        Form1 form(services);
-        form.Form_Load();
+        MainWindow form(services);
+        form.load();
         form.show();
         bool blocked = false;
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            auto* keys = qobject_cast<Form5*>(modal);
+            auto* keys = qobject_cast<ShortcutKeysWindow*>(modal);
             blocked = keys && keys->windowModality() == Qt::ApplicationModal;
             // Whatever came up modal is closed, so that a fault fails the test, not hangs it.
             if (keys)
-                keys->PushButton2->click();
+                keys->closeButton->click();
             else if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
         });
-        form.PushButton8->click();
+        form.shortcutKeysButton->click();
         QVERIFY(blocked);
         QVERIFY(!QApplication::activeModalWidget());
     }

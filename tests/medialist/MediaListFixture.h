@@ -2,7 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempSettings.h"
-#include "app/AppServices.h"
+#include "platform/AppServices.h"
 #include "medialist/MediaListController.h"
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
@@ -24,31 +24,30 @@ struct MediaListFixture {
     AppServices services{dialogs, store, programFolder.path(), {}};
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
-    ListView* ListView1 = new ListView(&window);
-    ListView* ListView2 = new ListView(&window);
-    ListView* ListView5 = new ListView(&window);
-    QPushButton* PushButton1 = new QPushButton(&window);
-    QPushButton* PushButton3 = new QPushButton(&window);
-    QPushButton* PushButton4 = new QPushButton(&window);
-    QPushButton* PushButton5 = new QPushButton(&window);
-    QPushButton* PushButton7 = new QPushButton(&window);
-    QPushButton* PushButton15 = new QPushButton(&window);
-    QPushButton* PushButton21 = new QPushButton(&window);
+    ListView* fileList = new ListView(&window);
+    ListView* folderList = new ListView(&window);
+    QPushButton* addFilesButton = new QPushButton(&window);
+    QPushButton* clearFilesButton = new QPushButton(&window);
+    QPushButton* addFolderFilesButton = new QPushButton(&window);
+    QPushButton* sampleFilesButton = new QPushButton(&window);
+    QPushButton* clearFoldersButton = new QPushButton(&window);
+    QPushButton* addFolderButton = new QPushButton(&window);
+    QPushButton* addSubfoldersButton = new QPushButton(&window);
     MediaListController& controller = *new MediaListController(
-        MediaListWidgets{&window, pointer, ListView1, ListView2, ListView5, PushButton1,
-                         PushButton3, PushButton4, PushButton5, PushButton7, PushButton15,
-                         PushButton21},
+        MediaListWidgets{&window, pointer, fileList, folderList, addFilesButton,
+                         clearFilesButton, addFolderFilesButton, sampleFilesButton, clearFoldersButton, addFolderButton,
+                         addSubfoldersButton},
         services, &window);
 
     // The columns the main window gives the lists at start-up: rows without a column cannot
     // be selected or hit.
     MediaListFixture() {
-        for (ListView* list : {ListView1, ListView2, ListView5})
+        for (ListView* list : {fileList, folderList})
             list->addColumn(QStringLiteral(" Video File(s)"));
-        ListView5->addColumn(QString());
+        folderList->addColumn(QString());
     }
 
-    QStringList playList() const { return ListView2->texts(); }
+    QStringList playList() const { return controller.playList().paths(); }
     QString stored(const QString& key) const {
         return store.getSetting(key, QStringLiteral("<absent>"));
     }

@@ -44,13 +44,13 @@ private slots:
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, added);
         MediaListFixture fx;
-        fx.ListView1->addItem(kPreset);
+        fx.fileList->addItem(kPreset);
         fx.dialogs.fileAnswers << chosen;
-        fx.PushButton1->click();
+        fx.addFilesButton->click();
         QCOMPARE(fx.dialogs.fileDialogTitles, QStringList{kAddFilesTitle});
         QCOMPARE(fx.dialogs.fileDialogFilters, QStringList{kAddFilesFilter});
         const QStringList rows = QStringList{kPreset} + added;
-        QCOMPARE(fx.ListView1->texts(), rows);
+        QCOMPARE(fx.fileList->texts(), rows);
         QCOMPARE(fx.playList(), rows); // rebuilt, also when cancelled
         QCOMPARE(fx.stored("Videos"),
                  added.isEmpty() ? QStringLiteral("<absent>") : rows.join(';'));
@@ -58,17 +58,17 @@ private slots:
 
     void tooManyFilesForTheNameBufferAddNothing() {
         MediaListFixture fx;
-        fx.ListView1->addItem(kPreset);
+        fx.fileList->addItem(kPreset);
         QStringList chosen;
         for (int i = 0; i < 400; ++i)
             chosen << QStringLiteral("/m/%1.avi").arg(i, 72, 10, QLatin1Char('0'));
         fx.dialogs.fileAnswers << chosen;
-        fx.PushButton1->click();
+        fx.addFilesButton->click();
         QCOMPARE(fx.dialogs.boxTexts(),
                  QStringList{"You've selected too many files to add.\r\rPlease try adding via the "
                              "\"Add All\" button."});
         QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
-        QCOMPARE(fx.ListView1->texts(), QStringList{kPreset});
+        QCOMPARE(fx.fileList->texts(), QStringList{kPreset});
         QCOMPARE(fx.playList(), QStringList()); // not rebuilt
     }
 
@@ -88,10 +88,10 @@ private slots:
                     "T/sub/.g/h.txt", "T/sub2/i.mp4"});
         MediaListFixture fx;
         fx.store.saveSetting("LastFolder", "/where/I/was");
-        fx.ListView1->addItem(kPreset);
+        fx.fileList->addItem(kPreset);
         fx.dialogs.inputAnswers << extension;
         fx.dialogs.folderAnswers << tree.path("T");
-        fx.PushButton4->click();
+        fx.addFolderFilesButton->click();
 
         QCOMPARE(fx.dialogs.prompts.size(), 1);
         QCOMPARE(fx.dialogs.prompts.first().prompt, kExtensionPrompt);
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(fx.dialogs.folderBrowsers,
                  (QList<QPair<QString, QString>>{{"Please select folder:", "/where/I/was"}}));
         const QStringList rows = QStringList{kPreset} + under(tree, added);
-        QCOMPARE(fx.ListView1->texts(), rows);
+        QCOMPARE(fx.fileList->texts(), rows);
         QCOMPARE(fx.playList(), rows);
         QCOMPARE(fx.stored("Extension"), extension);
         QCOMPARE(fx.stored("LastFolder"), tree.path("T"));
@@ -119,11 +119,11 @@ private slots:
         QFETCH(std::optional<QString>, extension);
         QFETCH(bool, browsed);
         MediaListFixture fx;
-        fx.ListView1->addItem(kPreset);
+        fx.fileList->addItem(kPreset);
         fx.dialogs.inputAnswers << extension;
-        fx.PushButton4->click();
+        fx.addFolderFilesButton->click();
         QCOMPARE(fx.dialogs.folderBrowsers.size(), browsed ? 1 : 0);
-        QCOMPARE(fx.ListView1->texts(), QStringList{kPreset});
+        QCOMPARE(fx.fileList->texts(), QStringList{kPreset});
         // Only a cancelled browser still rebuilds the play list.
         QCOMPARE(fx.playList(), browsed ? QStringList{kPreset} : QStringList());
         QCOMPARE(fx.stored("Extension"), browsed ? *extension : QStringLiteral("<absent>"));
@@ -135,16 +135,16 @@ private slots:
         tree.files({"V/a.mp4", "W/b.avi"});
         MediaListFixture fx;
         fx.dialogs.folderAnswers << tree.path("V") << tree.path("W") + "/" << QString();
-        fx.PushButton15->click();
-        fx.PushButton15->click();
-        fx.PushButton15->click(); // cancelled
-        QCOMPARE(fx.ListView5->texts(), (QStringList{tree.path("V") + "/", tree.path("W") + "/"}));
+        fx.addFolderButton->click();
+        fx.addFolderButton->click();
+        fx.addFolderButton->click(); // cancelled
+        QCOMPARE(fx.folderList->texts(), (QStringList{tree.path("V") + "/", tree.path("W") + "/"}));
         QCOMPARE(fx.dialogs.folderBrowsers,
                  (QList<QPair<QString, QString>>{{"Please select folder:", ""},
                                                  {"Please select folder:", tree.path("V")},
                                                  {"Please select folder:", tree.path("W") + "/"}}));
         QCOMPARE(fx.stored("LastFolderDot"), tree.path("W") + "/");
-        QCOMPARE(fx.stored("Listview5"), fx.ListView5->texts().join(';'));
+        QCOMPARE(fx.stored("Listview5"), fx.folderList->texts().join(';'));
         QCOMPARE(fx.playList(), under(tree, {"V/a.mp4", "W/b.avi"}));
     }
 
@@ -154,11 +154,11 @@ private slots:
         tree.files({"A/a/x/clip.mp4"});
         MediaListFixture fx;
         fx.dialogs.folderAnswers << tree.path("A");
-        fx.PushButton21->click();
+        fx.addSubfoldersButton->click();
         const QString a = tree.path("A") + "/";
-        QCOMPARE(fx.ListView5->texts(), (QStringList{a, a + "a/", a + "b/", a + "a/x/"}));
+        QCOMPARE(fx.folderList->texts(), (QStringList{a, a + "a/", a + "b/", a + "a/x/"}));
         QCOMPARE(fx.stored("LastFolderDot"), tree.path("A"));
-        QCOMPARE(fx.stored("Listview5"), fx.ListView5->texts().join(';'));
+        QCOMPARE(fx.stored("Listview5"), fx.folderList->texts().join(';'));
         // The file is reached from the folder and from each of its parents.
         QCOMPARE(fx.playList(), QStringList(3, a + "a/x/clip.mp4"));
     }
@@ -179,17 +179,17 @@ private slots:
         TempTree tree;
         tree.files({"F/a.mp4"});
         MediaListFixture fx;
-        fx.ListView1->addItem(kPreset);
-        fx.ListView5->addItem(tree.path("F"));
+        fx.fileList->addItem(kPreset);
+        fx.folderList->addItem(tree.path("F"));
         if (busy)
             fx.pointer->setValue(WindowPointer::Busy);
-        (folderList ? fx.PushButton7 : fx.PushButton3)->click();
-        ListView* list = folderList ? fx.ListView5 : fx.ListView1;
+        (folderList ? fx.clearFoldersButton : fx.clearFilesButton)->click();
+        ListView* list = folderList ? fx.folderList : fx.fileList;
         QCOMPARE(list->count(), cleared ? 0 : 1);
         // The play list is rebuilt in every case.
         QCOMPARE(fx.playList(),
-                 fx.ListView1->texts() +
-                     (fx.ListView5->count() ? under(tree, {"F/a.mp4"}) : QStringList()));
+                 fx.fileList->texts() +
+                     (fx.folderList->count() ? under(tree, {"F/a.mp4"}) : QStringList()));
         QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"),
                  cleared ? QString() : QStringLiteral("<absent>"));
     }
@@ -220,9 +220,9 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(QStringList, remaining);
         MediaListFixture fx;
-        ListView* list = folderList ? fx.ListView5 : fx.ListView1;
+        ListView* list = folderList ? fx.folderList : fx.fileList;
         list->addItems({"/r/1/", "/r/2/", "/r/3/"});
-        fx.ListView1->addItem(kPreset);
+        fx.fileList->addItem(kPreset);
         list->selectPosition(selected);
         if (busy)
             fx.pointer->setValue(WindowPointer::Busy);
@@ -233,7 +233,7 @@ private slots:
                                list->visualItemRect(list->topLevelItem(selected - 1)).center());
         QCOMPARE(list->texts().mid(0, remaining.size()), remaining);
         QCOMPARE(list->count(), remaining.size() + (folderList ? 0 : 1));
-        QCOMPARE(fx.playList(), fx.ListView1->texts()); // rebuilt whatever happened
+        QCOMPARE(fx.playList(), fx.fileList->texts()); // rebuilt whatever happened
         const bool removed = !busy && selected > 0;
         QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"),
                  removed ? list->texts().join(';') : QStringLiteral("<absent>"));
@@ -241,11 +241,11 @@ private slots:
 
     void otherKeysChangeNothing() {
         MediaListFixture fx;
-        fx.ListView1->addItems({"/a.mp4", "/b.mp4"});
-        fx.ListView1->selectPosition(1);
-        QTest::keyClick(fx.ListView1, Qt::Key_Backspace);
-        QTest::keyClick(fx.ListView1, Qt::Key_X);
-        QCOMPARE(fx.ListView1->count(), 2);
+        fx.fileList->addItems({"/a.mp4", "/b.mp4"});
+        fx.fileList->selectPosition(1);
+        QTest::keyClick(fx.fileList, Qt::Key_Backspace);
+        QTest::keyClick(fx.fileList, Qt::Key_X);
+        QCOMPARE(fx.fileList->count(), 2);
         QCOMPARE(fx.playList(), QStringList()); // no rebuild
     }
 
@@ -255,7 +255,7 @@ private slots:
         MediaListFixture fx;
         fx.breakStore();
         fx.dialogs.folderAnswers << tree.path("V");
-        fx.PushButton15->click();
+        fx.addFolderButton->click();
         const QStringList boxes = fx.dialogs.boxTexts();
         QCOMPARE(boxes.size(), 2);
         QVERIFY(
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(
             boxes[1].contains("\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 110"));
         QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Application Error"));
-        QCOMPARE(fx.ListView5->texts(), QStringList{tree.path("V") + "/"});
+        QCOMPARE(fx.folderList->texts(), QStringList{tree.path("V") + "/"});
         QCOMPARE(fx.playList(), QStringList{tree.path("V/a.mp4")});
         QCOMPARE(fx.pointer->value(), int(WindowPointer::Default));
     }

@@ -104,7 +104,7 @@ private slots:
         QFETCH(Payload, kind);
         QFETCH(bool, taken);
         MediaListFixture fx;
-        ListView* list = folderList ? fx.ListView5 : fx.ListView1;
+        ListView* list = folderList ? fx.folderList : fx.fileList;
         QVERIFY(list->viewport()->acceptDrops());
         const auto data = payload(kind);
         QCOMPARE(dragTaken(list, QEvent::DragEnter, *data, !taken), taken);
@@ -118,13 +118,13 @@ private slots:
         TempTree tree;
         tree.files({"D1/a.mp4", "D1/sub/b.avi", "D1/~x.mp4", "D1/.h.mp4", "D2/c.mkv", "notes.txt"});
         MediaListFixture fx;
-        fx.ListView1->addItem("/pre/set.mp4");
+        fx.fileList->addItem("/pre/set.mp4");
         const auto data = payload(Payload::LocalFiles,
                                   {tree.path("D1"), tree.path("notes.txt"), tree.path("D2") + "/"});
-        QVERIFY(dropTaken(fx.ListView1, *data));
+        QVERIFY(dropTaken(fx.fileList, *data));
         const QStringList expected{"/pre/set.mp4", tree.path("D1/a.mp4"), tree.path("D1/sub/b.avi"),
                                    tree.path("notes.txt"), tree.path("D2/c.mkv")};
-        QTRY_COMPARE(fx.ListView1->texts(), expected);
+        QTRY_COMPARE(fx.fileList->texts(), expected);
         QCOMPARE(fx.playList(), expected);
         QCOMPARE(fx.stored("Videos"), expected.join(';'));
     }
@@ -135,9 +135,9 @@ private slots:
         MediaListFixture fx;
         const auto data = payload(Payload::LocalFiles,
                                   {tree.path("D1"), tree.path("notes.txt"), tree.path("D2") + "/"});
-        QVERIFY(dropTaken(fx.ListView5, *data));
+        QVERIFY(dropTaken(fx.folderList, *data));
         const QStringList folders{tree.path("D1") + "/", tree.path("D2") + "/"};
-        QTRY_COMPARE(fx.ListView5->texts(), folders);
+        QTRY_COMPARE(fx.folderList->texts(), folders);
         QCOMPARE(fx.playList(), (QStringList{tree.path("D1/a.mp4"), tree.path("D1/sub/b.avi"),
                                              tree.path("D2/c.mkv")}));
         QCOMPARE(fx.stored("Listview5"), folders.join(';'));
@@ -166,16 +166,16 @@ private slots:
         QFETCH(QList<int>, order);
         QFETCH(int, selected);
         MediaListFixture fx;
-        fx.ListView1->addItems(texts);
+        fx.fileList->addItems(texts);
         fx.controller.CorrelateListviewsWrapper();
-        drag(fx.ListView1, from, over);
+        drag(fx.fileList, from, over);
 
         QStringList expected;
         for (int position : order)
             expected << texts[position - 1];
-        QCOMPARE(fx.ListView1->texts(), expected);
+        QCOMPARE(fx.fileList->texts(), expected);
         if (selected)
-            QCOMPARE(fx.ListView1->selectedPosition(), selected);
+            QCOMPARE(fx.fileList->selectedPosition(), selected);
         // The reorder reaches the play list at the next rebuild only, and is saved at once.
         QCOMPARE(fx.playList(), texts);
         QCOMPARE(fx.stored("Videos"), selected ? expected.join(';') : QStringLiteral("<absent>"));
@@ -183,26 +183,26 @@ private slots:
 
     void pressOnEmptySpaceDragsTheLastDraggedRowAgain() {
         MediaListFixture fx;
-        fx.ListView1->resize(400, 300);
-        fx.ListView1->addItems(rows(3));
-        drag(fx.ListView1, 1, {2}); // 2, 1, 3; the dragged row is now the second
-        const QPoint below = rowCentre(fx.ListView1, 3) + QPoint(0, 100);
-        QCOMPARE(fx.ListView1->hitTest(below), 0);
-        QTest::mousePress(fx.ListView1->viewport(), Qt::LeftButton, {}, below);
-        moveTo(fx.ListView1, rowCentre(fx.ListView1, 3));
-        QTest::mouseRelease(fx.ListView1->viewport(), Qt::LeftButton, {}, below);
-        QCOMPARE(fx.ListView1->texts(), (QStringList{"/v/2.mp4", "/v/3.mp4", "/v/1.mp4"}));
+        fx.fileList->resize(400, 300);
+        fx.fileList->addItems(rows(3));
+        drag(fx.fileList, 1, {2}); // 2, 1, 3; the dragged row is now the second
+        const QPoint below = rowCentre(fx.fileList, 3) + QPoint(0, 100);
+        QCOMPARE(fx.fileList->hitTest(below), 0);
+        QTest::mousePress(fx.fileList->viewport(), Qt::LeftButton, {}, below);
+        moveTo(fx.fileList, rowCentre(fx.fileList, 3));
+        QTest::mouseRelease(fx.fileList->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(fx.fileList->texts(), (QStringList{"/v/2.mp4", "/v/3.mp4", "/v/1.mp4"}));
     }
 
     void pointerShowsTheDragImageUntilRelease() {
         MediaListFixture fx;
-        fx.ListView1->addItems(rows(2));
-        QTest::mousePress(fx.ListView1->viewport(), Qt::LeftButton, {}, rowCentre(fx.ListView1, 1));
-        QCOMPARE(fx.ListView1->cursor().shape(), Qt::BitmapCursor);
-        QCOMPARE(fx.ListView1->cursor().pixmap().size(), QSize(32, 32));
-        QTest::mouseRelease(fx.ListView1->viewport(), Qt::LeftButton, {},
-                            rowCentre(fx.ListView1, 1));
-        QCOMPARE(fx.ListView1->cursor().shape(), Qt::ArrowCursor);
+        fx.fileList->addItems(rows(2));
+        QTest::mousePress(fx.fileList->viewport(), Qt::LeftButton, {}, rowCentre(fx.fileList, 1));
+        QCOMPARE(fx.fileList->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(fx.fileList->cursor().pixmap().size(), QSize(32, 32));
+        QTest::mouseRelease(fx.fileList->viewport(), Qt::LeftButton, {},
+                            rowCentre(fx.fileList, 1));
+        QCOMPARE(fx.fileList->cursor().shape(), Qt::ArrowCursor);
     }
 
     void swapsNearTheEdgesScrollByOneRow_data() {
@@ -219,29 +219,29 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(int, shownRow);
         MediaListFixture fx;
-        fx.ListView1->resize(300, 160);
+        fx.fileList->resize(300, 160);
         fx.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.window));
-        fx.ListView1->addItems(rows(30));
-        fx.ListView1->scrollToItem(fx.ListView1->topLevelItem(topRow - 1),
+        fx.fileList->addItems(rows(30));
+        fx.fileList->scrollToItem(fx.fileList->topLevelItem(topRow - 1),
                                    QAbstractItemView::PositionAtTop);
-        const int height = fx.ListView1->viewport()->height();
+        const int height = fx.fileList->viewport()->height();
         const QPoint target(5, zone == "top" ? 1 : zone == "middle" ? height / 2 : height - 1);
-        const int hovered = fx.ListView1->hitTest(target);
+        const int hovered = fx.fileList->hitTest(target);
         const int pressed = hovered == 1 ? 2 : hovered + (zone == "top" ? 1 : -1);
-        const int scrolledBefore = fx.ListView1->verticalScrollBar()->value();
+        const int scrolledBefore = fx.fileList->verticalScrollBar()->value();
 
-        QTest::mousePress(fx.ListView1->viewport(), Qt::LeftButton, {},
-                          rowCentre(fx.ListView1, pressed));
-        moveTo(fx.ListView1, target);
-        QCOMPARE(fx.ListView1->itemText(hovered), QStringLiteral("/v/%1.mp4").arg(pressed));
+        QTest::mousePress(fx.fileList->viewport(), Qt::LeftButton, {},
+                          rowCentre(fx.fileList, pressed));
+        moveTo(fx.fileList, target);
+        QCOMPARE(fx.fileList->itemText(hovered), QStringLiteral("/v/%1.mp4").arg(pressed));
         if (shownRow == 0) {
-            QCOMPARE(fx.ListView1->verticalScrollBar()->value(), scrolledBefore);
+            QCOMPARE(fx.fileList->verticalScrollBar()->value(), scrolledBefore);
         } else {
             const QRect shown =
-                fx.ListView1->visualItemRect(fx.ListView1->topLevelItem(hovered + shownRow - 1));
+                fx.fileList->visualItemRect(fx.fileList->topLevelItem(hovered + shownRow - 1));
             QVERIFY(shown.top() >= 0 && shown.bottom() < height);
-            QVERIFY(fx.ListView1->verticalScrollBar()->value() != scrolledBefore);
+            QVERIFY(fx.fileList->verticalScrollBar()->value() != scrolledBefore);
         }
     }
 
@@ -264,7 +264,7 @@ private slots:
         fx.pointer->setValue(before);
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent((folderList ? fx.ListView5 : fx.ListView1)->viewport(), &move);
+        QCoreApplication::sendEvent((folderList ? fx.folderList : fx.fileList)->viewport(), &move);
         QCOMPARE(fx.pointer->value(), after);
     }
 };

@@ -47,16 +47,16 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(int, focused);
         auto fx = std::make_unique<MediaListFixture>();
-        fx->ListView1->addItems({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")});
-        fx->ListView5->addItem(QStringLiteral("/nowhere/"));
-        fx->ListView1->selectPosition(2);
-        fx->ListView5->selectPosition(1);
+        fx->fileList->addItems({QStringLiteral("/v/a.mp4"), QStringLiteral("/v/b.mp4")});
+        fx->folderList->addItem(QStringLiteral("/nowhere/"));
+        fx->fileList->selectPosition(2);
+        fx->folderList->selectPosition(1);
         if (shown) {
             fx->window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&fx->window));
         }
         if (focused) {
-            ListView* list = focused == 1 ? fx->ListView1 : fx->ListView5;
+            ListView* list = focused == 1 ? fx->fileList : fx->folderList;
             fx->window.activateWindow();
             list->setFocus();
             QTRY_VERIFY(list->hasFocus());

@@ -28,9 +28,9 @@ private slots:
                     "V/s2/i.avi", "V/s10/k.mp4", "V/s10/Über.mkv", "V/s2/deep/d.mkv"});
         const QString v = tree.path("V");
         MediaListFixture fx;
-        fx.ListView1->addItems({"/files/one.mp4", "not media at all", "/files/one.mp4"});
+        fx.fileList->addItems({"/files/one.mp4", "not media at all", "/files/one.mp4"});
         // As the add commands store it, and once more as a sub-folder given without "/".
-        fx.ListView5->addItems({v + "/", v + "/s2"});
+        fx.folderList->addItems({v + "/", v + "/s2"});
         fx.controller.CorrelateListviewsWrapper();
         QCOMPARE(fx.playList(),
                  (QStringList{"/files/one.mp4", "not media at all", "/files/one.mp4", v + "/x.MKV",
@@ -52,7 +52,7 @@ private slots:
         tree.setMode("S/locked", 0);
         const QString s = tree.path("S");
         MediaListFixture fx;
-        fx.ListView5->addItems({"", s, s + "/b.mp4", tree.path("gone") + "/", s + "/.hidden"});
+        fx.folderList->addItems({"", s, s + "/b.mp4", tree.path("gone") + "/", s + "/.hidden"});
         {
             UnprivilegedAccess access(tree);
             fx.controller.CorrelateListviewsWrapper();
@@ -86,9 +86,9 @@ private slots:
         tree.files({"F/only.mp4"});
         MediaListFixture fx;
         const QStringList rows = numberedPaths(files);
-        fx.ListView1->addItems(rows);
+        fx.fileList->addItems(rows);
         if (withFolder)
-            fx.ListView5->addItem(tree.path("F"));
+            fx.folderList->addItem(tree.path("F"));
         int pointerAtMessage = -1;
         fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) {
             pointerAtMessage = fx.pointer->value();
@@ -112,7 +112,7 @@ private slots:
         TempTree tree;
         tree.files({"F/a.mp4"});
         MediaListFixture fx;
-        fx.ListView5->addItem(tree.path("F"));
+        fx.folderList->addItem(tree.path("F"));
         int pointerDuringWalk = -1;
         QTimer::singleShot(0, [&] { pointerDuringWalk = fx.pointer->value(); });
         fx.controller.CorrelateListviewsWrapper();
@@ -124,24 +124,24 @@ private slots:
         TempTree tree;
         tree.files({"F/a.mp4", "F/sub/b.avi"});
         MediaListFixture fx;
-        fx.ListView1->addItems({"/v/one.mp4", "/v/two.mp4"});
-        fx.ListView5->addItem(tree.path("F"));
+        fx.fileList->addItems({"/v/one.mp4", "/v/two.mp4"});
+        fx.folderList->addItem(tree.path("F"));
         bool removalBlocked = false;
         // While the walk serves events: a double-click must not remove anything, and clearing
         // the folder list asks for a rebuild.
         QTimer::singleShot(0, [&] {
-            fx.ListView1->selectPosition(1);
-            const QRect row = fx.ListView1->visualItemRect(fx.ListView1->topLevelItem(0));
-            QTest::mouseDClick(fx.ListView1->viewport(), Qt::LeftButton, {}, row.center());
-            removalBlocked = fx.ListView1->count() == 2;
-            fx.PushButton7->click();
+            fx.fileList->selectPosition(1);
+            const QRect row = fx.fileList->visualItemRect(fx.fileList->topLevelItem(0));
+            QTest::mouseDClick(fx.fileList->viewport(), Qt::LeftButton, {}, row.center());
+            removalBlocked = fx.fileList->count() == 2;
+            fx.clearFoldersButton->click();
         });
         fx.controller.CorrelateListviewsWrapper();
         QVERIFY(removalBlocked);
         // Ignored, the request would leave the folder's files; nested, it would also repeat the
         // file list. Deferred, the rebuild after the running one reflects the cleared folder list.
         QCOMPARE(fx.playList(), (QStringList{"/v/one.mp4", "/v/two.mp4"}));
-        QCOMPARE(fx.ListView5->count(), 0);
+        QCOMPARE(fx.folderList->count(), 0);
     }
 };
 

@@ -33,11 +33,11 @@ private slots:
         HideTyping typing;
         typing.feed(u'h');
         typing.feed(u'i');
-        QCOMPARE(typing.iHideStep, std::int16_t(2));
-        QVERIFY(typing.bHideTyping);
+        QCOMPARE(typing.step, std::int16_t(2));
+        QVERIFY(typing.typing);
         typing.feed(u'z');
-        QCOMPARE(typing.iHideStep, std::int16_t(0));
-        QVERIFY(!typing.bHideTyping);
+        QCOMPARE(typing.step, std::int16_t(0));
+        QVERIFY(!typing.typing);
         QVERIFY(HideTyping::isHideLetter(u'E'));
         QVERIFY(!HideTyping::isHideLetter(u'z'));
     }

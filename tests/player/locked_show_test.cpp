@@ -10,10 +10,10 @@ void lock(ShowFixture& show, const QString& password) {
     SetPasswordLock(show.fx.settings(), QStringLiteral("1"), password);
 }
 
-bool controlsEnabled(Form1& form) {
+bool controlsEnabled(MainWindow& form) {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{form.PushButton1, form.PushButton2, form.PushButton6,
-                                         form.ListView1, form.Frame3, form.Frame1})
+         std::initializer_list<QWidget*>{form.addFilesButton, form.startButton, form.helpButton,
+                                         form.fileList, form.passwordFrame, form.playModeFrame})
         if (!control->isEnabled())
             return false;
     return true;
@@ -50,7 +50,7 @@ private slots:
         ShowFixture show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
         lock(show, QStringLiteral("pw"));
         show.chooseMode(3);
-        show.form->Text3->setText(QStringLiteral("2"));
+        show.form->windowCountEdit->setText(QStringLiteral("2"));
         show.start();
         const QList<PlayerWindow*> windows = ShowFixture::loadedWindows(QStringLiteral("Form4"));
         QCOMPARE(windows.size(), 2);
@@ -72,7 +72,7 @@ private slots:
             if (openAfterWrongPassword)
                 return;
             AnswerPassword(show.fx.dialogs, QStringLiteral("wrong"));
-            openAfterWrongPassword = !show.form->close() && !Slideshow().bStopSlideshow &&
+            openAfterWrongPassword = !show.form->close() && !Slideshow().stopRequested &&
                                      show.fx.stored(QStringLiteral("Videos")) == "before";
             AnswerPassword(show.fx.dialogs, QStringLiteral("pw"));
             closedAfterRightPassword = show.form->close();
@@ -81,7 +81,7 @@ private slots:
         show.start();
         QVERIFY(openAfterWrongPassword);
         QVERIFY(closedAfterRightPassword);
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
         QCOMPARE(show.fx.dialogs.modals.size(), 2);
         QVERIFY(ShowFixture::loadedWindows(QStringLiteral("Form4")).isEmpty());
     }
@@ -93,7 +93,7 @@ private slots:
         show.chooseMode(1);
         show.start();
         QVERIFY(show.fx.dialogs.modals.isEmpty());
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
         QVERIFY(!show.form->isVisible());
     }
 };

@@ -23,18 +23,18 @@ struct LockedShow {
     SettingsStore settings;
     AppServices services{dialogs, settings, programFolder.path(),
                          [](QWidget* parent) { return new MpvPlayer(parent); }};
-    Form1 form{services};
+    MainWindow form{services};
 
     explicit LockedShow(const QString& clip) {
         Slideshow() = SlideshowState{};
-        form.Form_Load();
+        form.load();
         SetPasswordLock(settings, QStringLiteral("1"), QStringLiteral("pw"));
-        form.ListView2->addItems({clip});
-        ShowFixture::choose(form.Option3);
-        ShowFixture::choose(form.Option5);
-        ShowFixture::tick(form.Check2, true);
-        ShowFixture::tick(form.Check3, true);
-        form.Text3->setText(QStringLiteral("1"));
+        form.playList->addItems({clip});
+        ShowFixture::choose(form.severalWindowsModeOption);
+        ShowFixture::choose(form.inOrderOption);
+        ShowFixture::tick(form.muteCheck, true);
+        ShowFixture::tick(form.loopCheck, true);
+        form.windowCountEdit->setText(QStringLiteral("1"));
     }
     ~LockedShow() {
         for (PlayerWindow* window : ShowFixture::loadedWindows(QStringLiteral("Form4")))
@@ -60,7 +60,7 @@ public:
         qApp->installEventFilter(this);
     }
 
-    QPointer<Form3> dialog;
+    QPointer<PasswordDialog> dialog;
     QWidget* owner = nullptr;
     bool modal = false;
     std::chrono::milliseconds ownTimeout{0};
@@ -72,14 +72,14 @@ public:
     double positionAtClose = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* shown = qobject_cast<Form3*>(watched);
+        auto* shown = qobject_cast<PasswordDialog*>(watched);
         if (event->type() == QEvent::Show && shown && !dialog)
             watch(*shown);
         return false;
     }
 
 private:
-    void watch(Form3& shown) {
+    void watch(PasswordDialog& shown) {
         dialog = &shown;
         owner = shown.parentWidget();
         modal = shown.isModal();
@@ -99,7 +99,7 @@ private:
         QTimer::singleShot(m_timeout * 5 / 4, this, [this] {
             openAfterTimeout = dialog && dialog->isVisible();
             if (dialog)
-                typed = dialog->Text2->text();
+                typed = dialog->passwordEdit->text();
         });
         QTimer::singleShot(m_timeout * 5, this, [this] {
             closedByWatch = dialog && dialog->isVisible();
@@ -145,10 +145,10 @@ void PasswordDialogTest::leftAloneItClosesAsCancel() {
     QFETCH(bool, keyBeforeTimeout);
     constexpr std::chrono::milliseconds timeout = 2s;
     LockedShow show(m_clip);
-    show.form.PushButton2->click();
+    show.form.startButton->click();
     const QList<PlayerWindow*> windows = ShowFixture::loadedWindows(QStringLiteral("Form4"));
     QCOMPARE(windows.size(), 1);
-    MediaPlayer& player = *windows[0]->WindowsMediaPlayer1;
+    MediaPlayer& player = *windows[0]->player;
     QTRY_COMPARE(player.playState(), PlayStatePlaying);
 
     DialogWatch watch(player, timeout,
@@ -165,9 +165,9 @@ void PasswordDialogTest::leftAloneItClosesAsCancel() {
     QCOMPARE(watch.typed, keyBeforeTimeout ? QStringLiteral("pw") : QString());
     QVERIFY2(!watch.closedByWatch, "the dialog did not close by itself");
     QCOMPARE(*watch.result, int(QDialog::Rejected));
-    QVERIFY(!Slideshow().bPasswordAccepted);
-    QVERIFY(!Slideshow().bStopSlideshow);
-    QVERIFY(IsFormShown(windows[0]));
+    QVERIFY(!Slideshow().passwordAccepted);
+    QVERIFY(!Slideshow().stopRequested);
+    QVERIFY(IsWindowShown(windows[0]));
     QCOMPARE(player.URL(), m_clip);
     QCOMPARE(player.playState(), PlayStatePlaying);
     QTRY_VERIFY(player.currentPosition() > watch.positionAtClose);

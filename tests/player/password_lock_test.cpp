@@ -1,7 +1,7 @@
-#include "Form1Fixture.h"
+#include "MainWindowFixture.h"
 #include "PasswordScript.h"
 #include "ScriptedPlayer.h"
-#include "player/Form3.h"
+#include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowState.h"
 
@@ -21,16 +21,16 @@ struct LockFixture {
     ScriptedPlayer player;
 };
 
-void pressEnter(Form3& form) {
-    QTest::keyClick(form.Text2, Qt::Key_Return);
+void pressEnter(PasswordDialog& form) {
+    QTest::keyClick(form.passwordEdit, Qt::Key_Return);
 }
-void pressCancel(Form3& form) {
-    form.PushButton2->click();
+void pressCancel(PasswordDialog& form) {
+    form.startButton->click();
 }
-void closeBox(Form3& form) {
+void closeBox(PasswordDialog& form) {
     form.close();
 }
-void leaveAlone(Form3& form) {
+void leaveAlone(PasswordDialog& form) {
     form.setIdleTimeout(std::chrono::milliseconds(50));
     QTRY_VERIFY(!form.isVisible());
 }
@@ -73,18 +73,18 @@ private slots:
         QFETCH(bool, invalidMessage);
         LockFixture fx;
         SetPasswordLock(fx.settings, QStringLiteral("1"), stored);
-        const std::function<void(Form3&)> finishers[] = {PressOk, pressEnter, pressCancel, closeBox,
+        const std::function<void(PasswordDialog&)> finishers[] = {PressOk, pressEnter, pressCancel, closeBox,
                                                          leaveAlone};
         AnswerPassword(fx.dialogs, entry, finishers[finish]);
         fx.player.setURL(QStringLiteral("/v/a.mp4"));
-        Slideshow().bStopSlideshow = false;
+        Slideshow().stopRequested = false;
 
         QWidget window;
         AskPasswordToStop(&window, fx.player, fx.services);
 
         QCOMPARE(fx.dialogs.modals.size(), 1);
-        QCOMPARE(Slideshow().bPasswordAccepted, stops);
-        QCOMPARE(Slideshow().bStopSlideshow, stops);
+        QCOMPARE(Slideshow().passwordAccepted, stops);
+        QCOMPARE(Slideshow().stopRequested, stops);
         QCOMPARE(fx.player.playState() == PlayStateReady, stops);
         QCOMPARE(fx.dialogs.boxTexts(),
                  invalidMessage ? QStringList{"Invalid Password."} : QStringList{});
@@ -104,11 +104,11 @@ private slots:
         LockFixture fx;
         if (!lockValue.isEmpty())
             SetPasswordLock(fx.settings, lockValue, QStringLiteral("pw"));
-        Slideshow().bStopSlideshow = false;
+        Slideshow().stopRequested = false;
         QWidget window;
         AskPasswordToStop(&window, fx.player, fx.services);
         QVERIFY(fx.dialogs.modals.isEmpty());
-        QVERIFY(!Slideshow().bStopSlideshow);
+        QVERIFY(!Slideshow().stopRequested);
     }
 
     void settingsAreReadAtTheMomentOfAsking() {
@@ -127,7 +127,7 @@ private slots:
         SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
         const std::chrono::milliseconds timeout(50);
         bool openUnderTheBox = false;
-        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](Form3& form) {
+        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](PasswordDialog& form) {
             form.setIdleTimeout(timeout);
             fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) {
                 QTest::qWait(int(timeout.count()) * 5);
@@ -143,13 +143,13 @@ private slots:
 
     void dialogLayout() {
         LockFixture fx;
-        Form3 dialog(fx.services);
+        PasswordDialog dialog(fx.services);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Password"));
-        QCOMPARE(dialog.Frame1->title(), QStringLiteral("Password"));
-        QCOMPARE(dialog.Text2->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog.PushButton1->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.PushButton2->text(), QStringLiteral("Cancel"));
-        QVERIFY(dialog.PushButton1->x() < dialog.PushButton2->x());
+        QCOMPARE(dialog.passwordFrame->title(), QStringLiteral("Password"));
+        QCOMPARE(dialog.passwordEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
+        QVERIFY(dialog.okButton->x() < dialog.cancelButton->x());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(fx.dialogs.boxes.isEmpty());
     }

@@ -1,8 +1,8 @@
 #include "PasswordScript.h"
 #include "ScriptedPlayer.h"
 #include "ShowFixture.h"
-#include "player/Form2.h"
-#include "player/Form4.h"
+#include "player/FullscreenPlayerWindow.h"
+#include "player/SizeablePlayerWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,13 +19,13 @@ struct KeysFixture {
 
     explicit KeysFixture(const QString& kind) {
         if (kind == QLatin1String("Form2"))
-            window = new Form2(*show.form);
+            window = new FullscreenPlayerWindow(*show.form);
         else
-            window = new Form4(*show.form, Form4::Driver::Itself);
+            window = new SizeablePlayerWindow(*show.form, SizeablePlayerWindow::Driver::Itself);
         window->show();
     }
     ~KeysFixture() { delete window.data(); }
-    ScriptedPlayer& player() { return static_cast<ScriptedPlayer&>(*window->WindowsMediaPlayer1); }
+    ScriptedPlayer& player() { return static_cast<ScriptedPlayer&>(*window->player); }
     // Types the keys; true when the window kept the last one from going further.
     bool type(const QString& keys) {
         bool consumed = false;
@@ -73,16 +73,16 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         KeysFixture fx(kind);
-        ShowFixture::choose(fx.show.form->Option5);
+        ShowFixture::choose(fx.show.form->inOrderOption);
         fx.window->setWindowTitle(QStringLiteral("Now playing /v/3.mp4"));
-        Slideshow().lCurrentItem = from;
+        Slideshow().inOrderPosition = from;
 
         QVERIFY(!fx.type(key));
 
         const QString item = kPlayList[to - 1];
-        QCOMPARE(Slideshow().lCurrentItem, to);
+        QCOMPARE(Slideshow().inOrderPosition, to);
         QCOMPARE(fx.player().urls(), QStringList{item});
-        QCOMPARE(Slideshow().sCurrentFile, item);
+        QCOMPARE(Slideshow().currentFile, item);
         // The caption keeps naming the item before.
         QCOMPARE(fx.window->windowTitle(), QStringLiteral("Now playing /v/3.mp4"));
         QVERIFY(!fx.player().calls.contains(QStringLiteral("close")));
@@ -92,15 +92,15 @@ private slots:
     void randomStepsLeaveTheInOrderPositionAlone() {
         QFETCH(QString, kind);
         KeysFixture fx(kind);
-        ShowFixture::choose(fx.show.form->Option4);
-        Slideshow().lCurrentItem = 2;
+        ShowFixture::choose(fx.show.form->randomOrderOption);
+        Slideshow().inOrderPosition = 2;
         fx.type(QStringLiteral("bzbzbz"));
-        QCOMPARE(Slideshow().lCurrentItem, 2);
+        QCOMPARE(Slideshow().inOrderPosition, 2);
         const QStringList urls = fx.player().urls();
         QCOMPARE(urls.size(), 6);
         for (const QString& url : urls)
             QVERIFY(kPlayList.contains(url));
-        QCOMPARE(Slideshow().sCurrentFile, urls.last());
+        QCOMPARE(Slideshow().currentFile, urls.last());
     }
 
     void playPauseAndStop_data() { addWindowRows(); }
@@ -114,16 +114,16 @@ private slots:
         QVERIFY(!fx.type(QStringLiteral("X")));
         QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
 
-        Slideshow().bStopSlideshow = false;
+        Slideshow().stopRequested = false;
         QVERIFY(!fx.type(QStringLiteral("v")));
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
         QCOMPARE(fx.player().playState(), int(PlayStateReady));
         QVERIFY(fx.window->isLoaded());
 
         fx.player().setURL(kPlayList[1]);
-        Slideshow().bStopSlideshow = false;
+        Slideshow().stopRequested = false;
         QVERIFY(fx.escape());
-        QVERIFY(Slideshow().bStopSlideshow);
+        QVERIFY(Slideshow().stopRequested);
         QCOMPARE(fx.player().playState(), int(PlayStateReady));
         QVERIFY(fx.window->isLoaded());
         QVERIFY(fx.show.fx.dialogs.modals.isEmpty());
@@ -131,10 +131,10 @@ private slots:
 
     void keysTypedIntoThePlayerReachTheWindow() {
         KeysFixture fx(QStringLiteral("Form4"));
-        ShowFixture::choose(fx.show.form->Option5);
-        Slideshow().lCurrentItem = 1;
-        QTest::keyClick(fx.window->WindowsMediaPlayer1, Qt::Key_B);
-        QCOMPARE(Slideshow().lCurrentItem, 2);
+        ShowFixture::choose(fx.show.form->inOrderOption);
+        Slideshow().inOrderPosition = 1;
+        QTest::keyClick(fx.window->player, Qt::Key_B);
+        QCOMPARE(Slideshow().inOrderPosition, 2);
     }
 
     void typingHideHidesTheInstructionLine_data() {
@@ -155,16 +155,16 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, hidden);
         KeysFixture fx(kind);
-        const QRect label = fx.window->Label1->geometry();
-        const QRect player = fx.window->WindowsMediaPlayer1->geometry();
+        const QRect label = fx.window->instructionLabel->geometry();
+        const QRect player = fx.window->player->geometry();
         fx.type(typed);
         if (hidden) {
-            QCOMPARE(fx.window->Label1->size(), QSize(0, 0));
-            QCOMPARE(fx.window->WindowsMediaPlayer1->y(), label.y());
-            QCOMPARE(fx.window->WindowsMediaPlayer1->height(), player.height() + label.height());
+            QCOMPARE(fx.window->instructionLabel->size(), QSize(0, 0));
+            QCOMPARE(fx.window->player->y(), label.y());
+            QCOMPARE(fx.window->player->height(), player.height() + label.height());
         } else {
-            QCOMPARE(fx.window->Label1->geometry(), label);
-            QCOMPARE(fx.window->WindowsMediaPlayer1->geometry(), player);
+            QCOMPARE(fx.window->instructionLabel->geometry(), label);
+            QCOMPARE(fx.window->player->geometry(), player);
         }
     }
 
@@ -178,16 +178,16 @@ private slots:
 
     void nothingIsHiddenWhileMinimised() {
         KeysFixture fx(QStringLiteral("Form4"));
-        const QRect label = fx.window->Label1->geometry();
+        const QRect label = fx.window->instructionLabel->geometry();
         fx.window->showMinimized();
         fx.type(QStringLiteral("hide"));
-        QCOMPARE(fx.window->Label1->geometry(), label);
+        QCOMPARE(fx.window->instructionLabel->geometry(), label);
         fx.window->showNormal();
         // The word started over: "de" alone completes nothing.
         fx.type(QStringLiteral("de"));
-        QCOMPARE(fx.window->Label1->geometry(), label);
+        QCOMPARE(fx.window->instructionLabel->geometry(), label);
         fx.type(QStringLiteral("hide"));
-        QCOMPARE(fx.window->Label1->size(), QSize(0, 0));
+        QCOMPARE(fx.window->instructionLabel->size(), QSize(0, 0));
     }
 
     void lockGuardsEveryWayToEndTheShowFromTheScreen_data() {
@@ -216,10 +216,10 @@ private slots:
         };
 
         for (const QString& wrong : {QStringLiteral("secret"), QStringLiteral("nope")}) {
-            Slideshow().bStopSlideshow = false;
+            Slideshow().stopRequested = false;
             AnswerPassword(fx.show.fx.dialogs, wrong);
             attempt();
-            QVERIFY(!Slideshow().bStopSlideshow);
+            QVERIFY(!Slideshow().stopRequested);
             QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
             QVERIFY(fx.window && fx.window->isLoaded() && fx.window->isVisible());
         }
@@ -236,18 +236,18 @@ private slots:
         // Closing the fullscreen window ends its show by the window's going, not by a request.
         const bool closesFullscreen =
             way == QLatin1String("close") && kind == QLatin1String("Form2");
-        QCOMPARE(Slideshow().bStopSlideshow, !closesFullscreen);
+        QCOMPARE(Slideshow().stopRequested, !closesFullscreen);
     }
 
     void withTheLockOffAClickDoesNothing() {
         KeysFixture fx(QStringLiteral("Form2"));
         fx.player().setURL(kPlayList[0]);
         QTRY_COMPARE(fx.player().playState(), int(PlayStatePlaying));
-        Slideshow().bStopSlideshow = false;
+        Slideshow().stopRequested = false;
         QTest::mouseClick(fx.window, Qt::LeftButton);
         emit fx.player().Click();
         QVERIFY(fx.show.fx.dialogs.modals.isEmpty());
-        QVERIFY(!Slideshow().bStopSlideshow);
+        QVERIFY(!Slideshow().stopRequested);
         QCOMPARE(fx.player().playState(), int(PlayStatePlaying));
     }
 };

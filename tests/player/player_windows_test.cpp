@@ -2,8 +2,8 @@
 // a play-length timer.
 #include "ShowFixture.h"
 #include "platform/Twips.h"
-#include "player/Form2.h"
-#include "player/Form4.h"
+#include "player/FullscreenPlayerWindow.h"
+#include "player/SizeablePlayerWindow.h"
 #include "player/PlayLengthTimer.h"
 
 #include <QCursor>
@@ -27,30 +27,30 @@ private slots:
 void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner() {
     ShowFixture show({});
     QCursor::setPos(10, 10);
-    Form2 window(*show.form);
+    FullscreenPlayerWindow window(*show.form);
     QCOMPARE(QCursor::pos(), QPoint(twips::screenWidth(), twips::screenHeight()));
     QCOMPARE(window.objectName(), "Form2");
     QCOMPARE(window.windowTitle(), "Slideshow");
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(window.WindowsMediaPlayer1->geometry(), twips::rect(0, 225, 8160, 5685));
-    QCOMPARE(window.Label1->geometry(), twips::rect(0, 0, 6315, 225));
-    QCOMPARE(window.WindowsMediaPlayer1->uiMode(), "full");
+    QCOMPARE(window.player->geometry(), twips::rect(0, 225, 8160, 5685));
+    QCOMPARE(window.instructionLabel->geometry(), twips::rect(0, 0, 6315, 225));
+    QCOMPARE(window.player->uiMode(), "full");
 }
 
 void PlayerWindowsTest::sizeableWindowLoadsWithItsDesign() {
     ShowFixture show({});
-    Form4 window(*show.form, Form4::Driver::Itself);
+    SizeablePlayerWindow window(*show.form, SizeablePlayerWindow::Driver::Itself);
     QCOMPARE(window.objectName(), "Form4");
     QCOMPARE(window.windowTitle(), "Form4");
     QVERIFY(!window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
     QVERIFY(window.font().bold());
     QCOMPARE(window.font().pointSize(), 9);
-    QVERIFY(!window.Timer1.isActive());
-    QCOMPARE(window.Timer1.interval(), 1000);
-    QCOMPARE(window.lFPlayDuration, 0);
-    QCOMPARE(window.Label1->text(),
+    QVERIFY(!window.cutTimer.isActive());
+    QCOMPARE(window.cutTimer.interval(), 1000);
+    QCOMPARE(window.playDuration, 0);
+    QCOMPARE(window.instructionLabel->text(),
              "Press ESC To close this window. Type 'hide' to hide this text.");
 }
 
@@ -78,51 +78,51 @@ void PlayerWindowsTest::fitOnResize() {
     show.chooseMode(mode);
     std::unique_ptr<PlayerWindow> window;
     if (fullscreen)
-        window = std::make_unique<Form2>(*show.form);
+        window = std::make_unique<FullscreenPlayerWindow>(*show.form);
     else
-        window = std::make_unique<Form4>(*show.form, Form4::Driver::Itself);
+        window = std::make_unique<SizeablePlayerWindow>(*show.form, SizeablePlayerWindow::Driver::Itself);
     if (minimised)
         window->showMinimized();
     else
         window->show();
-    const QRect designed = window->WindowsMediaPlayer1->geometry();
-    const int labelWidth = window->Label1->width();
+    const QRect designed = window->player->geometry();
+    const int labelWidth = window->instructionLabel->width();
     window->setTwipsGeometry(0, 0, 9000, 7000);
     if (heightMargin == 0) {
-        QCOMPARE(window->WindowsMediaPlayer1->geometry(), designed);
-        QCOMPARE(window->Label1->width(), labelWidth);
+        QCOMPARE(window->player->geometry(), designed);
+        QCOMPARE(window->instructionLabel->width(), labelWidth);
     } else {
-        QCOMPARE(window->WindowsMediaPlayer1->geometry(),
+        QCOMPARE(window->player->geometry(),
                  QRect(designed.topLeft(),
                        QSize(twips::toPixels(9000), twips::toPixels(7000 - heightMargin))));
-        QCOMPARE(window->Label1->width(), twips::toPixels(9000));
+        QCOMPARE(window->instructionLabel->width(), twips::toPixels(9000));
     }
 }
 
 void PlayerWindowsTest::closingTheSizeableWindowRequestsAStop() {
     ShowFixture show({});
-    QPointer<Form4> window = new Form4(*show.form, Form4::Driver::Itself);
+    QPointer<SizeablePlayerWindow> window = new SizeablePlayerWindow(*show.form, SizeablePlayerWindow::Driver::Itself);
     window->show();
-    QVERIFY(IsFormShown(window));
+    QVERIFY(IsWindowShown(window));
     window->close();
-    QVERIFY(Slideshow().bStopSlideshow);
-    QVERIFY(!IsFormShown(window));
+    QVERIFY(Slideshow().stopRequested);
+    QVERIFY(!IsWindowShown(window));
     QTRY_VERIFY(!window);
 }
 
 void PlayerWindowsTest::closingTheFullscreenWindowRequestsNoStop() {
     ShowFixture show({});
-    QPointer<Form2> window = new Form2(*show.form);
+    QPointer<FullscreenPlayerWindow> window = new FullscreenPlayerWindow(*show.form);
     window->show();
     window->close();
-    QVERIFY(!Slideshow().bStopSlideshow);
+    QVERIFY(!Slideshow().stopRequested);
     QVERIFY(!window->isLoaded());
     QTRY_VERIFY(!window);
 }
 
 void PlayerWindowsTest::sizeSetInTwipsReadsBackAsSet() {
     ShowFixture show({});
-    Form4 window(*show.form, Form4::Driver::Itself);
+    SizeablePlayerWindow window(*show.form, SizeablePlayerWindow::Driver::Itself);
     window.show();
     // 5200 twips fall between two pixels at 96 dots per inch.
     window.setTwipsGeometry(100, 200, 5200, 4200);

@@ -120,13 +120,13 @@ void MixedShowTest::everyItemLastsItsOwnTime() {
         playList << m_untimedPicture;
     PlayerLog log;
     ShowFixture show(playList, [&log](QWidget* parent) { return log.makePlayer(parent); });
-    Form1& form = *show.form;
+    MainWindow& form = *show.form;
     show.chooseMode(mode);
-    form.Text3->setText("1");
-    form.Text4->setText("1");
-    ShowFixture::tick(form.Check2, true);
+    form.windowCountEdit->setText("1");
+    form.pictureTimeEdit->setText("1");
+    ShowFixture::tick(form.muteCheck, true);
     // The one window of the several-windows mode advances only in a looping show.
-    ShowFixture::tick(form.Check3, mode == 3);
+    ShowFixture::tick(form.loopCheck, mode == 3);
     show.start();
     if (mode == 3) {
         QTRY_VERIFY_WITH_TIMEOUT(log.shown.size() >= playList.size(), 30000);
@@ -161,13 +161,13 @@ void MixedShowTest::everyItemLastsItsOwnTime() {
 void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     PlayerLog log;
     ShowFixture show(m_wall, [&log](QWidget* parent) { return log.makePlayer(parent); });
-    Form1& form = *show.form;
+    MainWindow& form = *show.form;
     show.chooseMode(3);
-    ShowFixture::choose(form.Option4);
-    ShowFixture::tick(form.Check2, true);
-    ShowFixture::tick(form.Check3, true);
-    form.Text3->setText("4");
-    form.Text4->setText("1");
+    ShowFixture::choose(form.randomOrderOption);
+    ShowFixture::tick(form.muteCheck, true);
+    ShowFixture::tick(form.loopCheck, true);
+    form.windowCountEdit->setText("4");
+    form.pictureTimeEdit->setText("1");
     show.start();
     const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
     QCOMPARE(windows.size(), 4);
@@ -178,7 +178,7 @@ void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     for (const PlayerWindow* window : windows) {
         qint64 lastLoad = -1;
         for (const auto& [player, at] : std::as_const(log.loads))
-            if (player == window->WindowsMediaPlayer1)
+            if (player == window->player)
                 lastLoad = std::max(lastLoad, at);
         QVERIFY2(lastLoad >= log.elapsed() - 7000,
                  qPrintable(QStringLiteral("last load at %1 ms of %2 ms")

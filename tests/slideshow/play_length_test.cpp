@@ -1,7 +1,7 @@
 // Stop positions, the timers that enforce them and the picture time, in the three play modes.
 #include "ShowFixture.h"
 #include "platform/ErrorReport.h"
-#include "player/Form4.h"
+#include "player/SizeablePlayerWindow.h"
 
 #include <QtTest>
 
@@ -10,26 +10,26 @@ namespace {
 // The timer that watches the item of `player` in this mode, and one tick of it.
 QTimer& watchingTimer(ShowFixture& show, int mode, ScriptedPlayer& player) {
     if (mode == 3)
-        return static_cast<Form4*>(ShowFixture::windowOf(player))->Timer1;
-    return mode == 1 ? show.form->Timer2 : show.form->Timer4;
+        return static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->cutTimer;
+    return mode == 1 ? show.form->fullscreenCutTimer : show.form->sizeableCutTimer;
 }
 
 void tick(ShowFixture& show, int mode, ScriptedPlayer& player) {
     if (mode == 1)
-        show.controller().Timer2_Timer();
+        show.controller().cutFullscreenItem();
     else if (mode == 2)
-        show.controller().Timer4_Timer();
+        show.controller().cutSizeableItem();
     else
-        static_cast<Form4*>(ShowFixture::windowOf(player))->Timer1_Timer();
+        static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->cutAtPlayDuration();
 }
 
 std::int32_t windowDuration(ScriptedPlayer& player) {
-    return static_cast<Form4*>(ShowFixture::windowOf(player))->lFPlayDuration;
+    return static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->playDuration;
 }
 
 void setMode(ShowFixture& show, int mode) {
     show.chooseMode(mode);
-    show.form->Text3->setText("1");
+    show.form->windowCountEdit->setText("1");
 }
 
 } // namespace
@@ -51,9 +51,9 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
     QFETCH(int, mode);
     ShowFixture show({"/m/long.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->Check1, true);
-    ShowFixture::tick(show.form->Check4, true);
-    show.form->Text1->setText("10");
+    ShowFixture::tick(show.form->randomStartCheck, true);
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    show.form->playLengthEdit->setText("10");
     // So long that no start point can reach the end.
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     struct {
@@ -65,7 +65,7 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
         QTimer& timer = watchingTimer(show, mode, player);
         // The clock has not moved since the show set the start point.
         seen.start = player.currentPosition();
-        seen.shared = Slideshow().lStopAtSeconds;
+        seen.shared = Slideshow().stopAtSeconds;
         seen.window = mode == 3 ? windowDuration(player) : 0;
         seen.timerOn = timer.isActive();
         player.advance(9.5);
@@ -100,8 +100,8 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     QFETCH(int, mode);
     ShowFixture show({"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->Check3, true);
-    show.form->Text4->setText("3");
+    ShowFixture::tick(show.form->loopCheck, true);
+    show.form->pictureTimeEdit->setText("3");
     struct {
         int shared = 0, window = 0;
         bool timerOffForPicture = false, pictureLasts = false, videoRunsOn = false;
@@ -110,7 +110,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     show.onPlay = [&](ScriptedPlayer& player) {
         QTimer& timer = watchingTimer(show, mode, player);
         if (player.URL() == "/p/photo.png") {
-            seen.shared = Slideshow().lStopAtSeconds;
+            seen.shared = Slideshow().stopAtSeconds;
             seen.window = mode == 3 ? windowDuration(player) : 3;
             seen.timerOffForPicture = !timer.isActive();
             player.advance(2.9);
@@ -150,17 +150,17 @@ void PlayLengthTest::timerWithoutItsWindowSwitchesOff() {
     QFETCH(int, mode);
     ShowFixture show({"/m/short.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->Check4, true);
-    show.form->Text1->setText("10");
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    show.form->playLengthEdit->setText("10");
     // The item ends by itself before the stop position; its timer stays on after the show.
     show.script = [](ScriptedPlayer& player) { player.endsByItself = true; };
     show.start();
-    QTimer& timer = mode == 1 ? show.form->Timer2 : show.form->Timer4;
+    QTimer& timer = mode == 1 ? show.form->fullscreenCutTimer : show.form->sizeableCutTimer;
     QVERIFY(timer.isActive());
     if (mode == 1)
-        show.controller().Timer2_Timer();
+        show.controller().cutFullscreenItem();
     else
-        show.controller().Timer4_Timer();
+        show.controller().cutSizeableItem();
     QVERIFY(!timer.isActive());
     QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
@@ -183,9 +183,9 @@ void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     QFETCH(QList<int>, lines);
     ShowFixture show({"/m/a.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->Check1, randomStart);
-    ShowFixture::tick(show.form->Check4, true);
-    show.form->Text1->setText("ten");
+    ShowFixture::tick(show.form->randomStartCheck, randomStart);
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    show.form->playLengthEdit->setText("ten");
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     show.onPlay = [](ScriptedPlayer& player) { player.closeMedia(); };
     show.start();

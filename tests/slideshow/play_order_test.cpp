@@ -1,6 +1,6 @@
 // The pick rules and their helpers: random numbers, start points, the in-order step, file
 // extensions and the picture test.
-#include "slideshow/PictureTest.h"
+#include "slideshow/TimedPicture.h"
 #include "slideshow/PlayOrder.h"
 #include "slideshow/RandomPicks.h"
 

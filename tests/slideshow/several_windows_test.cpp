@@ -3,7 +3,7 @@
 #include "ShowFixture.h"
 #include "platform/ErrorReport.h"
 #include "platform/Twips.h"
-#include "player/Form4.h"
+#include "player/SizeablePlayerWindow.h"
 
 #include <QLabel>
 #include <QTemporaryFile>
@@ -19,14 +19,14 @@ QStringList numbered(int count) {
 }
 
 void startWindows(ShowFixture& show, int windows, bool looping) {
-    ShowFixture::choose(show.form->Option3);
-    show.form->Text3->setText(QString::number(windows));
-    ShowFixture::tick(show.form->Check3, looping);
+    ShowFixture::choose(show.form->severalWindowsModeOption);
+    show.form->windowCountEdit->setText(QString::number(windows));
+    ShowFixture::tick(show.form->loopCheck, looping);
     show.start();
 }
 
-Form4& windowOf(ScriptedPlayer& player) {
-    return *static_cast<Form4*>(ShowFixture::windowOf(player));
+SizeablePlayerWindow& windowOf(ScriptedPlayer& player) {
+    return *static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player));
 }
 
 // Lets the item open, then plays it to its end.
@@ -58,12 +58,12 @@ private slots:
 void SeveralWindowsTest::tilesSixWindowsARow() {
     QCOMPARE(twips::screenWidth(), 28800);
     ShowFixture show(numbered(7));
-    ShowFixture::tick(show.form->Check2, true);
+    ShowFixture::tick(show.form->muteCheck, true);
     startWindows(show, 7, false);
     QCOMPARE(show.players.size(), 7);
     for (int k = 0; k < 7; ++k) {
         ScriptedPlayer& player = *show.players[k];
-        Form4& window = windowOf(player);
+        SizeablePlayerWindow& window = windowOf(player);
         const QPoint place = k < 6 ? QPoint(5200 * k, 0) : QPoint(0, 4200);
         QCOMPARE(window.frameGeometry(),
                  QRect(twips::toPixels(place.x()), twips::toPixels(place.y()),
@@ -73,12 +73,12 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
         // The window's fit on resize has given the player the new size.
         QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
-        QCOMPARE(window.Label1->width(), twips::toPixels(5200));
+        QCOMPARE(window.instructionLabel->width(), twips::toPixels(5200));
         QCOMPARE(player.calls, (QStringList{"URL=" + numbered(7)[k], "stretchToFit=1",
                                             "windowlessVideo=1", "volume=0", "mute=1",
                                             "pictureDuration=5"}));
     }
-    QCOMPARE(Slideshow().lCurrentItem, 7);
+    QCOMPARE(Slideshow().inOrderPosition, 7);
 }
 
 void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
@@ -88,14 +88,14 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
     ScriptedPlayer& b = *show.players[1];
     QCOMPARE(show.opened, numbered(2));
     // A stop request, here from a third window closed meanwhile, does not hold them back.
-    Slideshow().bStopSlideshow = true;
+    Slideshow().stopRequested = true;
     for (ScriptedPlayer* player : {&a, &b, &a, &b})
         QVERIFY(finishItem(*player));
     QCOMPARE(show.opened, numbered(5) + numbered(1));
     QCOMPARE(a.urls(), (QStringList{"/m/1.mp4", "/m/3.mp4", "/m/5.mp4"}));
     QCOMPARE(b.urls(), (QStringList{"/m/2.mp4", "/m/4.mp4", "/m/1.mp4"}));
-    QCOMPARE(Slideshow().lCurrentItem, 1);
-    QCOMPARE(Slideshow().sCurrentFile, "/m/1.mp4");
+    QCOMPARE(Slideshow().inOrderPosition, 1);
+    QCOMPARE(Slideshow().currentFile, "/m/1.mp4");
     QCOMPARE(windowOf(b).windowTitle(), "Now playing /m/1.mp4");
     QCOMPARE(windowOf(a).windowTitle(), "Now playing /m/5.mp4");
     // Each advance closes the item that ended before it gives the next one.
@@ -104,8 +104,8 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
 
 void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     ShowFixture show(numbered(3));
-    ShowFixture::choose(show.form->Option4);
-    Slideshow().lCurrentItem = 42;
+    ShowFixture::choose(show.form->randomOrderOption);
+    Slideshow().inOrderPosition = 42;
     startWindows(show, 2, true);
     for (int item = 0; item < 30; ++item)
         QVERIFY(finishItem(*show.players[item % 2]));
@@ -113,17 +113,17 @@ void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     const QStringList list = numbered(3);
     QCOMPARE(QSet<QString>(show.opened.begin(), show.opened.end()),
              QSet<QString>(list.begin(), list.end()));
-    QCOMPARE(Slideshow().lCurrentItem, 42);
+    QCOMPARE(Slideshow().inOrderPosition, 42);
 }
 
 void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {
     ShowFixture show(numbered(3));
     startWindows(show, 3, false);
     QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 3);
-    QPointer<Form4> first = &windowOf(*show.players[0]);
+    QPointer<SizeablePlayerWindow> first = &windowOf(*show.players[0]);
     QVERIFY(finishItem(*show.players[0]));
     QVERIFY(!first || !first->isLoaded());
-    QVERIFY(Slideshow().bStopSlideshow);
+    QVERIFY(Slideshow().stopRequested);
     QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 2);
     QVERIFY(finishItem(*show.players[1]));
     QVERIFY(finishItem(*show.players[2]));
@@ -141,7 +141,7 @@ void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength_data() {
 void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
     QFETCH(bool, playLength);
     ShowFixture show(numbered(3));
-    ShowFixture::tick(show.form->Check4, playLength);
+    ShowFixture::tick(show.form->playLengthCheck, playLength);
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
@@ -151,43 +151,43 @@ void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
 
 void SeveralWindowsTest::timer1CutsAtThePlayDuration() {
     ShowFixture show(numbered(3));
-    ShowFixture::tick(show.form->Check4, true);
-    show.form->Text1->setText("3");
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    show.form->playLengthEdit->setText("3");
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    Form4& window = windowOf(player);
-    QCOMPARE(window.lFPlayDuration, 3);
-    QVERIFY(window.Timer1.isActive());
-    QCOMPARE(window.Timer1.interval(), 1000);
+    SizeablePlayerWindow& window = windowOf(player);
+    QCOMPARE(window.playDuration, 3);
+    QVERIFY(window.cutTimer.isActive());
+    QCOMPARE(window.cutTimer.interval(), 1000);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     player.advance(2.5);
-    window.Timer1_Timer();
+    window.cutAtPlayDuration();
     QCOMPARE(show.opened, numbered(1));
     player.advance(0.5);
-    window.Timer1_Timer();
+    window.cutAtPlayDuration();
     QCOMPARE(show.opened, numbered(2));
     // The next item is cut the same way.
-    QCOMPARE(window.lFPlayDuration, 3);
-    QVERIFY(window.Timer1.isActive());
+    QCOMPARE(window.playDuration, 3);
+    QVERIFY(window.cutTimer.isActive());
 }
 
 void SeveralWindowsTest::randomStartMovesBothStopPositions() {
     ShowFixture show(numbered(2));
-    ShowFixture::tick(show.form->Check1, true);
-    ShowFixture::tick(show.form->Check4, true);
-    show.form->Text1->setText("10");
+    ShowFixture::tick(show.form->randomStartCheck, true);
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    show.form->playLengthEdit->setText("10");
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    Form4& window = windowOf(player);
+    SizeablePlayerWindow& window = windowOf(player);
     player.stop(); // the first item's cut; the window's advance starts the second
-    QCOMPARE(Slideshow().lStopAtSeconds, 10);
+    QCOMPARE(Slideshow().stopAtSeconds, 10);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     const double start = player.currentPosition();
     QVERIFY(start >= 1 && start == std::floor(start));
-    QCOMPARE(Slideshow().lStopAtSeconds, int(start) + 10);
-    QCOMPARE(window.lFPlayDuration, int(start) + 10);
-    QVERIFY(window.Timer1.isActive());
+    QCOMPARE(Slideshow().stopAtSeconds, int(start) + 10);
+    QCOMPARE(window.playDuration, int(start) + 10);
+    QVERIFY(window.cutTimer.isActive());
 }
 
 void SeveralWindowsTest::brokenFileIsPassedOver() {
@@ -211,9 +211,9 @@ void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     QFETCH(bool, randomStart);
     QFETCH(QList<int>, lines);
     ShowFixture show(numbered(2));
-    ShowFixture::tick(show.form->Check4, true);
-    ShowFixture::tick(show.form->Check1, randomStart);
-    show.form->Text1->setText("ten");
+    ShowFixture::tick(show.form->playLengthCheck, true);
+    ShowFixture::tick(show.form->randomStartCheck, randomStart);
+    show.form->playLengthEdit->setText("ten");
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     startWindows(show, 1, true);
     show.fx.dialogs.boxes.clear(); // those of Start Slideshow itself

@@ -49,13 +49,13 @@ void ShowEndToEndTest::playsThreeClipsInOrder() {
                          });
         return player;
     });
-    Form1& form = *show.form;
+    MainWindow& form = *show.form;
     show.chooseMode(mode);
-    ShowFixture::choose(form.Option5);
-    ShowFixture::tick(form.Check3, false);
-    ShowFixture::tick(form.Check2, true);
-    form.Text3->setText("3");
-    form.PushButton2->click();
+    ShowFixture::choose(form.inOrderOption);
+    ShowFixture::tick(form.loopCheck, false);
+    ShowFixture::tick(form.muteCheck, true);
+    form.windowCountEdit->setText("3");
+    form.startButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty(),
                              20000);
 

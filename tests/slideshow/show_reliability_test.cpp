@@ -91,8 +91,8 @@ void ShowReliabilityTest::initTestCase() {
 
 void ShowReliabilityTest::startLoopingShow(ShowFixture& show) {
     show.chooseMode(2);
-    ShowFixture::tick(show.form->Check3, true);
-    ShowFixture::tick(show.form->Check2, true);
+    ShowFixture::tick(show.form->loopCheck, true);
+    ShowFixture::tick(show.form->muteCheck, true);
     // However it goes, the show ends.
     QTimer::singleShot(60000, show.form, [] {
         for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
@@ -121,9 +121,9 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
         const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
-        if (windows.isEmpty() || windows[0]->WindowsMediaPlayer1->playState() != PlayStatePlaying)
+        if (windows.isEmpty() || windows[0]->player->playState() != PlayStatePlaying)
             return;
-        seen.cameBack = windows[0]->WindowsMediaPlayer1->URL() == media("missing.mp4");
+        seen.cameBack = windows[0]->player->URL() == media("missing.mp4");
         windows[0]->unload();
     });
     poll.start(50);
@@ -163,8 +163,8 @@ void ShowReliabilityTest::escapeEndsAShowThatWaits() {
 void ShowReliabilityTest::escapeStopsAWindowOfAWallThatWaits() {
     ShowFixture show(unplayable(), headlessPlayer);
     show.chooseMode(3);
-    show.form->Text3->setText("1");
-    ShowFixture::tick(show.form->Check3, true);
+    show.form->windowCountEdit->setText("1");
+    ShowFixture::tick(show.form->loopCheck, true);
     show.start();
     const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
     QCOMPARE(windows.size(), 1);
@@ -180,7 +180,7 @@ void ShowReliabilityTest::escapeStopsAWindowOfAWallThatWaits() {
 
 void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
     ShowFixture show({m_clip}, headlessPlayer);
-    Form1& form = *show.form;
+    MainWindow& form = *show.form;
     AnswerPassword(show.fx.dialogs, QString());
     struct {
         bool lockedAtOnce = false, stillTicked = false, showOn = false;
@@ -190,14 +190,14 @@ void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
     QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
         const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
         if (acted || windows.isEmpty() ||
-            windows[0]->WindowsMediaPlayer1->playState() != PlayStatePlaying)
+            windows[0]->player->playState() != PlayStatePlaying)
             return;
         acted = true;
-        QTest::mouseClick(form.Check5, Qt::LeftButton);
-        seen.lockedAtOnce = !form.Frame3->isEnabled() && !form.PushButton2->isEnabled();
+        QTest::mouseClick(form.passwordCheck, Qt::LeftButton);
+        seen.lockedAtOnce = !form.passwordFrame->isEnabled() && !form.startButton->isEnabled();
         // A second click would untick it and end the show without the password.
-        QTest::mouseClick(form.Check5, Qt::LeftButton);
-        seen.stillTicked = form.Check5->isChecked();
+        QTest::mouseClick(form.passwordCheck, Qt::LeftButton);
+        seen.stillTicked = form.passwordCheck->isChecked();
         seen.showOn = windows[0]->isLoaded() && show.fx.dialogs.modals.isEmpty();
         // The (empty) password ends the show.
         QTest::keyClick(windows[0], Qt::Key_Escape);
@@ -210,7 +210,7 @@ void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
     QVERIFY(seen.showOn);
     QCOMPARE(show.fx.dialogs.modals.size(), 1);
     QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
-    QTRY_VERIFY(form.PushButton2->isEnabled());
+    QTRY_VERIFY(form.startButton->isEnabled());
 }
 
 void ShowReliabilityTest::noPictureTimeMakesAShowRace_data() {
@@ -230,7 +230,7 @@ void ShowReliabilityTest::noPictureTimeMakesAShowRace() {
     QFETCH(int, fewestOpened);
     QFETCH(int, mostOpened);
     ShowFixture show(m_pictures, headlessPlayer);
-    show.form->Text4->setText(pictureTime);
+    show.form->pictureTimeEdit->setText(pictureTime);
     QTimer::singleShot(2500, show.form, [] {
         for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
             window->unload();

@@ -1,6 +1,6 @@
 // Start Slideshow in the single-window modes, and the checks it makes in every mode.
 #include "ShowFixture.h"
-#include "app/ApplicationTitle.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/ErrorReport.h"
 #include "platform/Twips.h"
 
@@ -49,13 +49,13 @@ private slots:
 void SlideshowStartTest::roadOfOneShow() {
     // Fullscreen, random order, play once, each item cut after 10 of its 30 seconds.
     ShowFixture show(kThree);
-    Form1& form = *show.form;
-    ShowFixture::choose(form.Option1);
-    ShowFixture::choose(form.Option4);
-    ShowFixture::tick(form.Check4, true);
-    form.Text1->setText("10");
+    MainWindow& form = *show.form;
+    ShowFixture::choose(form.fullscreenModeOption);
+    ShowFixture::choose(form.randomOrderOption);
+    ShowFixture::tick(form.playLengthCheck, true);
+    form.playLengthEdit->setText("10");
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 30; };
-    Slideshow().bStopSlideshow = true; // left by an earlier show
+    Slideshow().stopRequested = true; // left by an earlier show
 
     struct Item {
         QString path;
@@ -69,22 +69,22 @@ void SlideshowStartTest::roadOfOneShow() {
         PlayerWindow* window = ShowFixture::windowOf(player);
         Item item;
         item.path = player.URL();
-        item.stopCleared = !Slideshow().bStopSlideshow;
+        item.stopCleared = !Slideshow().stopRequested;
         item.shown = window->isVisible() && window->objectName() == "Form2";
         item.maximised = window->isMaximized();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
         item.playerFills = player.width() == window->width() &&
                            player.height() == twips::toPixels(window->twipsHeight() - 200);
         item.setUp = callsForItem(player);
-        item.stopAt = Slideshow().lStopAtSeconds;
-        item.timerOn = form.Timer2.isActive();
+        item.stopAt = Slideshow().stopAtSeconds;
+        item.timerOn = form.fullscreenCutTimer.isActive();
         player.advance(9.5);
-        show.controller().Timer2_Timer();
+        show.controller().cutFullscreenItem();
         item.playsOnBeforeTheStop = player.playState() == PlayStatePlaying;
         player.advance(0.5);
-        show.controller().Timer2_Timer();
+        show.controller().cutFullscreenItem();
         item.stoppedAtTheStop = player.playState() == PlayStateStopped;
-        item.timerOffAfter = !form.Timer2.isActive();
+        item.timerOffAfter = !form.fullscreenCutTimer.isActive();
         items << item;
         if (!item.stoppedAtTheStop)
             player.closeMedia(); // so that a timer that failed to cut cannot hold the show
@@ -135,15 +135,15 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
     const QStringList five = {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4"};
     ShowFixture show(five);
     show.chooseMode(mode);
-    ShowFixture::choose(random ? show.form->Option4 : show.form->Option5);
-    ShowFixture::tick(show.form->Check3, looping);
-    Slideshow().lCurrentItem = 42;
+    ShowFixture::choose(random ? show.form->randomOrderOption : show.form->inOrderOption);
+    ShowFixture::tick(show.form->loopCheck, looping);
+    Slideshow().inOrderPosition = 42;
     int started = 0;
     QList<int> currentItems;
     show.onPlay = [&](ScriptedPlayer& player) {
-        currentItems << Slideshow().lCurrentItem;
+        currentItems << Slideshow().inOrderPosition;
         if (++started == 12)
-            Slideshow().bStopSlideshow = true; // ends a looping show
+            Slideshow().stopRequested = true; // ends a looping show
         else
             player.playToEnd();
     };
@@ -178,11 +178,11 @@ void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
     QFETCH(int, mode);
     ShowFixture show(kThree);
     show.chooseMode(mode);
-    ShowFixture::tick(show.form->Check3, true);
+    ShowFixture::tick(show.form->loopCheck, true);
     // A stop requested while the second item plays ends the show with that item.
     show.onPlay = [&](ScriptedPlayer& player) {
         if (show.opened.size() == 2)
-            Slideshow().bStopSlideshow = true;
+            Slideshow().stopRequested = true;
         else
             player.playToEnd();
     };
@@ -192,7 +192,7 @@ void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
 
     // The next show plays from its own first item, its stop request cleared.
     show.opened.clear();
-    ShowFixture::tick(show.form->Check3, false);
+    ShowFixture::tick(show.form->loopCheck, false);
     show.onPlay = [](ScriptedPlayer& player) { player.playToEnd(); };
     show.start();
     QCOMPARE(show.opened, kThree);
@@ -232,7 +232,7 @@ void SlideshowStartTest::checksBeforeAShow() {
     QFETCH(int, opened);
     ShowFixture show(kThree.mid(0, items));
     show.chooseMode(mode);
-    show.form->Text3->setText(windows);
+    show.form->windowCountEdit->setText(windows);
     show.start();
     QCOMPARE(show.fx.dialogs.boxTexts(), boxes);
     for (const ScriptedDialogs::Box& box : show.fx.dialogs.boxes) {
@@ -247,7 +247,7 @@ void SlideshowStartTest::checksBeforeAShow() {
 
 void SlideshowStartTest::startDuringAShowBringsItsWindowToTheFront() {
     ShowFixture show(kThree.mid(0, 2));
-    ShowFixture::choose(show.form->Option2);
+    ShowFixture::choose(show.form->sizeableModeOption);
     bool frontAfterSecondClick = false;
     show.onPlay = [&](ScriptedPlayer& player) {
         PlayerWindow* window = ShowFixture::windowOf(player);
@@ -281,12 +281,12 @@ void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay() {
     QFETCH(bool, emptyTheList);
     ShowFixture show(kThree);
     show.chooseMode(mode);
-    ShowFixture::tick(show.form->Check3, true);
+    ShowFixture::tick(show.form->loopCheck, true);
     show.onPlay = [&](ScriptedPlayer& player) {
         if (emptyTheList)
-            show.form->ListView2->clearItems();
+            show.form->playList->clearItems();
         else
-            ShowFixture::choose(show.form->Option3);
+            ShowFixture::choose(show.form->severalWindowsModeOption);
         player.playToEnd();
     };
     show.start();
@@ -304,7 +304,7 @@ void SlideshowStartTest::brokenFileIsPassedOver() {
     const QStringList list = {"/m/a.mp4", "/m/broken.mp4", "/m/c.mp4"};
     ShowFixture show(list);
     show.chooseMode(mode);
-    ShowFixture::tick(show.form->Check1, true); // the wait for playing ends on the failure too
+    ShowFixture::tick(show.form->randomStartCheck, true); // the wait for playing ends on the failure too
     show.script = [](ScriptedPlayer& player) {
         player.failing << "/m/broken.mp4";
         player.endsByItself = true;
@@ -316,8 +316,8 @@ void SlideshowStartTest::brokenFileIsPassedOver() {
 
 void SlideshowStartTest::closingTheFullscreenWindowEndsTheShow() {
     ShowFixture show(kThree);
-    ShowFixture::choose(show.form->Option1);
-    ShowFixture::tick(show.form->Check3, true);
+    ShowFixture::choose(show.form->fullscreenModeOption);
+    ShowFixture::tick(show.form->loopCheck, true);
     show.onPlay = [](ScriptedPlayer& player) { ShowFixture::windowOf(player)->close(); };
     show.start();
     QCOMPARE(show.opened, kThree.mid(0, 1));
@@ -341,8 +341,8 @@ void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor() {
     QFETCH(QList<int>, lines);
     ShowFixture show(kThree.mid(0, 2));
     show.chooseMode(mode);
-    SetOptionValue(show.form->Option5, false);
-    ShowFixture::tick(show.form->Check3, looping);
+    SetOptionValue(show.form->inOrderOption, false);
+    ShowFixture::tick(show.form->loopCheck, looping);
     show.start();
     QStringList expected;
     for (int line : lines)
@@ -359,10 +359,10 @@ void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
 void SlideshowStartTest::closingTheMainWindowDuringAShow() {
     QFETCH(int, mode);
     ShowFixture show(kThree);
-    show.form->ListView1->addItems({"/m/x.mp4", "/m/y.mp4"});
+    show.form->fileList->addItems({"/m/x.mp4", "/m/y.mp4"});
     show.chooseMode(mode);
-    ShowFixture::tick(show.form->Check3, true);
-    show.form->Text3->setText("2");
+    ShowFixture::tick(show.form->loopCheck, true);
+    show.form->windowCountEdit->setText("2");
     bool closed = false;
     show.onPlay = [&](ScriptedPlayer&) {
         if (!closed)
@@ -371,7 +371,7 @@ void SlideshowStartTest::closingTheMainWindowDuringAShow() {
     show.start();
     QTRY_VERIFY(closed);
     QCOMPARE(show.fx.stored("Videos"), QStringLiteral("/m/x.mp4;/m/y.mp4"));
-    QVERIFY(Slideshow().bStopSlideshow);
+    QVERIFY(Slideshow().stopRequested);
     QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
     QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
     QCOMPARE(show.opened.size(), mode == 3 ? 2 : 1);

@@ -3,7 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/PasswordHash.h"
 #include "platform/SettingsStore.h"
-#include "player/Form3.h"
+#include "player/PasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,16 +18,16 @@ inline void SetPasswordLock(SettingsStore& settings, const QString& lockValue,
                          password.isEmpty() ? QString() : password::hash(password));
 }
 
-inline void PressOk(Form3& dialog) {
-    dialog.PushButton1->click();
+inline void PressOk(PasswordDialog& dialog) {
+    dialog.okButton->click();
 }
 
 // Answers every password dialog from now on: types `entry`, then `finish` ends the dialog.
 inline void AnswerPassword(ScriptedDialogs& dialogs, const QString& entry,
-                           std::function<void(Form3&)> finish = PressOk) {
+                           std::function<void(PasswordDialog&)> finish = PressOk) {
     dialogs.whileModal = [entry, finish](QDialog& dialog) {
-        auto& form = static_cast<Form3&>(dialog);
-        QTest::keyClicks(form.Text2, entry);
+        auto& form = static_cast<PasswordDialog&>(dialog);
+        QTest::keyClicks(form.passwordEdit, entry);
         finish(form);
     };
 }

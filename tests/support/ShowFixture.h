@@ -1,40 +1,52 @@
 #pragma once
 
-#include "Form1Fixture.h"
+#include "ScriptedDialogs.h"
 #include "ScriptedPlayer.h"
-#include "platform/ControlValues.h"
-#include "platform/ListView.h"
+#include "ScriptedShowOptions.h"
+#include "TempSettings.h"
+#include "medialist/PlayList.h"
+#include "platform/AppServices.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPointer.h"
 #include "player/PlayerWindow.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/ShowWindow.h"
 #include "slideshow/SlideshowController.h"
-#include "slideshow/SlideshowState.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
-// A main window whose player windows get scripted players (or those `makePlayer` makes), over
-// a play list set directly. Start Slideshow does not return while a single-window show runs, so the
-// test acts through `onPlay`: it runs each time an item starts playing, once the show has done its
-// own work at that moment, and stands in for the user and the clock.
+// The show engine with no main window: scripted options, a play list set directly, scripted
+// dialogs, a fresh settings file, and player windows that get scripted players (or those
+// `makePlayer` makes). Options a test does not set: fullscreen, in order, play once, whole
+// items, sound on. The test acts through `onPlay`: it runs each time an item starts playing,
+// once the show has done its own work at that moment, and stands in for the user and the clock.
 struct ShowFixture {
-    Form1Fixture fx;
-    Form1* form = nullptr;
+    TempSettings settingsFolder;
+    QTemporaryDir programFolder;
+    ScriptedDialogs dialogs;
+    SettingsStore settings;
+    AppServices services;
+    ScriptedShowOptions options;
+    PlayList playList;
+    QWidget owner; // stands for the main window: it owns the show's message boxes
+    WindowPointer* pointer = new WindowPointer(&owner);
+    std::unique_ptr<SlideshowController> controller;
     QList<QPointer<ScriptedPlayer>> players;
     std::function<void(ScriptedPlayer&)> script;
     std::function<void(ScriptedPlayer&)> onPlay;
     QStringList opened; // every path any player began to open, in order
 
-    explicit ShowFixture(const QStringList& playList, MediaPlayerFactory makePlayer = {}) {
+    explicit ShowFixture(const QStringList& paths, MediaPlayerFactory makePlayer = {})
+        : services{dialogs, settings, programFolder.path(), {}}, playList(paths) {
         static const bool quiet = (passOn() = qInstallMessageHandler(quietRaise), true);
         Q_UNUSED(quiet);
-        Slideshow() = SlideshowState{};
-        fx.createPlayer = [this, makePlayer](QWidget* parent) {
+        services.createPlayer = [this, makePlayer](QWidget* parent) {
             MediaPlayer* player = makePlayer ? makePlayer(parent) : makeScripted(parent);
             QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
                 if (s == PlayStateTransitioning)
@@ -42,15 +54,21 @@ struct ShowFixture {
             });
             return player;
         };
-        form = &fx.load();
-        form->ListView2->addItems(playList);
-        // Options a test does not name: in order, play once, whole items, sound on.
-        choose(form->Option5);
-        tick(form->Check1, false);
-        tick(form->Check2, false);
-        tick(form->Check3, false);
-        tick(form->Check4, false);
+        controller = std::make_unique<SlideshowController>(services, options, playList, &owner,
+                                                           *pointer);
     }
+
+    // Start Slideshow. A single-window show is then served until it is over (at most
+    // `timeoutMs`), so the test looks at the whole show afterwards; the several-windows mode
+    // returns once its windows are started.
+    bool start(int timeoutMs = 30000) {
+        controller->startSlideshow();
+        return QTest::qWaitFor([this] { return !controller->isSingleWindowShowRunning(); },
+                               timeoutMs);
+    }
+
+    // The state of the show started last.
+    const ShowState& state() const { return *controller->lastShowState(); }
 
     // The offscreen platform cannot raise a window, and says so each time a show brings its
     // window to the front; every other message goes on to the test's handler.
@@ -79,12 +97,6 @@ struct ShowFixture {
         return player;
     }
 
-    static void choose(QRadioButton* option) { SetOptionValue(option, true); }
-
-    // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
-    void chooseMode(int mode) {
-        choose(mode == 1 ? form->Option1 : mode == 2 ? form->Option2 : form->Option3);
-    }
     static QString windowName(int mode) { return mode == 1 ? "Form2" : "Form4"; }
     // A "mode" column with a row for each of the first `modes` play modes.
     static void addModeRows(int modes) {
@@ -93,23 +105,21 @@ struct ShowFixture {
         for (int mode = 1; mode <= modes; ++mode)
             QTest::newRow(names[mode - 1]) << mode;
     }
-    static void tick(QCheckBox* box, bool ticked) { SetCheckValue(box, ticked ? 1 : 0); }
-
-    void start() { form->PushButton2->click(); }
-    SlideshowController& controller() { return form->slideshow(); }
 
     // The player windows of that name that are still loaded.
-    static QList<PlayerWindow*> loadedWindows(const QString& name) {
+    QList<PlayerWindow*> loadedWindows(const QString& name) const {
         QList<PlayerWindow*> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<PlayerWindow*>(widget);
-            if (window && window->objectName() == name && window->isLoaded())
+        for (PlayerWindow* window : controller->loadedWindows())
+            if (window->objectName() == name)
                 windows << window;
-        }
         return windows;
     }
 
     static PlayerWindow* windowOf(MediaPlayer& player) {
         return qobject_cast<PlayerWindow*>(player.parentWidget());
+    }
+    // The show's side of the player's window: its cut timer, its keys.
+    static ShowWindow* showWindowOf(MediaPlayer& player) {
+        return windowOf(player)->findChild<ShowWindow*>();
     }
 };

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/AppServices.h"
+#include "slideshow/ShowOptions.h"
+
+#include <QWidget>
+
+class ListView;
+class MediaListController;
+class PasswordField;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SlideshowController;
+class WindowPointer;
+
+// The main window: the file and folder lists on the left, the slideshow options on the right.
+// A running show reads the options through ShowOptions, as the controls stand at that moment.
+class MainWindow : public QWidget, public ShowOptions {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: restores the options and both lists and rebuilds the play list. Runs once,
+    // before the window is shown.
+    void load();
+
+    // Stores a password still being typed; call before anything reads "Password".
+    void commitPassword();
+
+    // Closes the window for the system (logout, a termination signal): no password is asked.
+    void closeForSystem();
+
+    AppServices& services() { return m_services; }
+    WindowPointer& pointer() { return *m_pointer; }
+    MediaListController& mediaLists() { return *m_mediaLists; }
+    SlideshowController& slideshow() { return *m_slideshow; }
+
+    bool fullscreenMode() const override;
+    bool sizeableMode() const override;
+    bool severalWindowsMode() const override;
+    bool randomOrder() const override;
+    bool inOrder() const override;
+    bool randomStart() const override;
+    bool mute() const override;
+    bool loop() const override;
+    int playLengthValue() const override;
+    QString playLengthText() const override;
+    QString pictureTimeText() const override;
+    QString windowCountText() const override;
+
+    ListView* fileList;
+    ListView* folderList;
+
+    QPushButton* addFilesButton;
+    QPushButton* startButton;
+    QPushButton* clearFilesButton;
+    QPushButton* addFolderFilesButton;
+    QPushButton* sampleFilesButton;
+    QPushButton* helpButton;
+    QPushButton* clearFoldersButton;
+    QPushButton* shortcutKeysButton;
+    QPushButton* pictureTimeHelpButton;
+    QPushButton* addFolderButton;
+    QPushButton* addSubfoldersButton;
+
+    QGroupBox* playModeFrame;
+    QGroupBox* randomStartFrame;
+    QGroupBox* passwordFrame;
+    QGroupBox* loopFrame;
+    QGroupBox* playLengthFrame;
+    QGroupBox* audioFrame;
+    QGroupBox* pictureTimeFrame;
+    QGroupBox* orderFrame;
+
+    QRadioButton* fullscreenModeOption;
+    QRadioButton* sizeableModeOption;
+    QRadioButton* severalWindowsModeOption;
+    QRadioButton* randomOrderOption;
+    QRadioButton* inOrderOption;
+    QCheckBox* randomStartCheck;
+    QCheckBox* muteCheck;
+    QCheckBox* loopCheck;
+    QCheckBox* playLengthCheck;
+    QCheckBox* passwordCheck;
+    QLineEdit* playLengthEdit;
+    QLineEdit* passwordEdit;
+    QLineEdit* windowCountEdit;
+    QLineEdit* pictureTimeEdit;
+    QLabel* pictureTimeLabel;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLists();
+    void buildButtons();
+    void buildOptions();
+    void connectOptions();
+    void watchPointer();
+
+    // While a show runs with the password lock on, the window's controls take no input.
+    void lockDuringShow();
+
+    void applySkinIfPresent();
+    void saveBeforeClosing();
+    void unloadPlayerWindows();
+
+    void startSlideshow();
+
+    // Options panel handlers.
+    void randomStartChanged();
+    void muteChanged();
+    void loopChanged();
+    void playLengthChanged();
+    void passwordLockChanged();
+    void playModeChanged();
+    void playOrderChanged();
+    void checkNumeric(QLineEdit* box);
+    void saveOption(const QString& key, const QString& value);
+
+    // Help buttons.
+    void showHelp();
+    void showShortcutKeys();
+    void showPictureTimeHelp();
+
+    AppServices& m_services;
+    WindowPointer* m_pointer;
+    PasswordField* m_password;
+    MediaListController* m_mediaLists;
+    SlideshowController* m_slideshow;
+    bool m_checkingNumber = false;
+    bool m_closingForSystem = false;
+};

@@ -1,0 +1,162 @@
+#include "app/MainWindow.h"
+
+#include "platform/ApplicationTitle.h"
+#include "app/PasswordField.h"
+#include "medialist/MediaListController.h"
+#include "platform/FormColours.h"
+#include "platform/ListView.h"
+#include "platform/Twips.h"
+#include "platform/WindowPointer.h"
+#include "slideshow/SlideshowController.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kFileListTip = QStringLiteral(
+    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+    "window to reveal full names.");
+
+template <typename Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(twips::rect(left, top, width, height));
+    return control;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                    int width, int height) {
+    return place(new QPushButton(caption, parent), name, left, top, width, height);
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                 int width, int height) {
+    return place(new QGroupBox(caption, parent), name, left, top, width, height);
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_pointer(new WindowPointer(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kProductName);
+    setFixedSize(twips::toPixels(15960), twips::toPixels(5475));
+    // The layout is measured in twips for a narrow 8-point face; Arial keeps the captions inside
+    // their controls.
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    buildLists();
+    buildButtons();
+    buildOptions();
+    SetDesignedWhite(this);
+    watchPointer();
+    m_password = new PasswordField(passwordEdit, services.settings, this);
+    connectOptions();
+    m_mediaLists = new MediaListController(
+        MediaListWidgets{this, m_pointer, fileList, folderList, addFilesButton, clearFilesButton,
+                         addFolderFilesButton, sampleFilesButton, clearFoldersButton, addFolderButton, addSubfoldersButton},
+        services, this);
+    m_slideshow = new SlideshowController(services, *this, m_mediaLists->playList(), this,
+                                          *m_pointer, this);
+    connect(m_slideshow, &SlideshowController::showRunningChanged, this,
+            &MainWindow::lockDuringShow);
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::startSlideshow);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildLists() {
+    QFont listFont(QStringLiteral("Arial"), 9);
+    listFont.setBold(true);
+    fileList = place(new ListView(this), "ListView1", 120, 630, 7800, 1335);
+    fileList->setToolTip(kFileListTip);
+    folderList = place(new ListView(this), "ListView5", 120, 3040, 7800, 1335);
+    for (ListView* list : {fileList, folderList})
+        list->setFont(listFont);
+}
+
+void MainWindow::buildButtons() {
+    helpButton = button(this, "PushButton6", QStringLiteral("Help"), 120, 120, 7800, 405);
+    addFilesButton =
+        button(this, "PushButton1", QStringLiteral("Add Video File(s)"), 120, 2040, 3840, 405);
+    addFolderFilesButton = button(this, "PushButton4", QStringLiteral("Add All File(s) In Folder"), 4080,
+                         2040, 3840, 405);
+    clearFilesButton = button(this, "PushButton3", QStringLiteral("Clear List"), 120, 2550, 3840, 405);
+    sampleFilesButton = button(this, "PushButton5", QStringLiteral("Load Sample/Example Files"), 4080,
+                         2550, 3840, 405);
+    addFolderButton =
+        button(this, "PushButton15", QStringLiteral("Add Folder(s)"), 120, 4450, 3840, 405);
+    addSubfoldersButton = button(this, "PushButton21", QStringLiteral("Add All Subfolders In Folder"),
+                          4080, 4450, 3840, 405);
+    clearFoldersButton = button(this, "PushButton7", QStringLiteral("Clear List"), 120, 4960, 3840, 405);
+    shortcutKeysButton =
+        button(this, "PushButton8", QStringLiteral("Show Shortcut Keys"), 4080, 4960, 3840, 405);
+    startButton =
+        button(this, "PushButton2", QStringLiteral("Start Slideshow"), 8040, 4960, 7800, 405);
+}
+
+void MainWindow::buildOptions() {
+    randomStartFrame = frame(this, "Frame2", QStringLiteral("Random Option"), 8040, 90, 3840, 705);
+    randomStartCheck = place(new QCheckBox(QStringLiteral("Start at random place in each video"), randomStartFrame),
+                   "Check1", 240, 300, 3375, 255);
+    loopFrame = frame(this, "Frame4", QStringLiteral("Loop Option"), 12000, 90, 1920, 705);
+    loopCheck =
+        place(new QCheckBox(QStringLiteral("Keep looping"), loopFrame), "Check3", 240, 300, 1410, 255);
+    audioFrame = frame(this, "Frame6", QStringLiteral("Audio Option"), 14040, 90, 1800, 705);
+    muteCheck =
+        place(new QCheckBox(QStringLiteral("Mute audio"), audioFrame), "Check2", 240, 300, 1335, 255);
+
+    playModeFrame = frame(this, "Frame1", QStringLiteral("Play Option"), 8040, 870, 7800, 1455);
+    fullscreenModeOption = place(new QRadioButton(QStringLiteral("Play 1 video in fullscreen "), playModeFrame),
+                    "Option1", 240, 300, 2580, 255);
+    sizeableModeOption = place(new QRadioButton(QStringLiteral("Play 1 video in sizeable screen "), playModeFrame),
+                    "Option2", 240, 650, 3075, 255);
+    severalWindowsModeOption = place(new QRadioButton(QStringLiteral("Play this number of videos at once:"), playModeFrame),
+                    "Option3", 240, 1000, 3525, 255);
+    windowCountEdit = place(new QLineEdit(playModeFrame), "Text3", 3720, 955, 915, 345);
+    fullscreenModeOption->setChecked(true);
+
+    passwordFrame = frame(this, "Frame3", QStringLiteral("Password Option"), 8040, 2385, 7800, 795);
+    passwordCheck = place(new QCheckBox(QStringLiteral("Password prompt on mouse click:"), passwordFrame),
+                   "Check5", 240, 300, 3390, 255);
+    passwordEdit = place(new QLineEdit(passwordFrame), "Text2", 3720, 255, 3840, 345);
+    passwordEdit->setEnabled(false);
+
+    playLengthFrame = frame(this, "Frame5", QStringLiteral("Play Length Option"), 8040, 3240, 7800, 765);
+    playLengthCheck = place(new QCheckBox(QStringLiteral("Instead of playing entire video, play each "
+                                                "video for this number of seconds:"),
+                                 playLengthFrame),
+                   "Check4", 240, 300, 6630, 255);
+    playLengthEdit = place(new QLineEdit(playLengthFrame), "Text1", 6960, 255, 720, 345);
+    playLengthEdit->setEnabled(false);
+
+    orderFrame = frame(this, "Frame9", QStringLiteral("Random Option"), 8040, 4110, 3840, 735);
+    randomOrderOption = place(new QRadioButton(QStringLiteral("Play randomly"), orderFrame), "Option4", 240, 300,
+                    1695, 255);
+    inOrderOption = place(new QRadioButton(QStringLiteral("Play in order"), orderFrame), "Option5", 2160, 300,
+                    1455, 255);
+
+    pictureTimeFrame = frame(this, "Frame7", QStringLiteral("Image Time Option"), 12000, 4140, 3840, 735);
+    pictureTimeLabel = place(new QLabel(QStringLiteral("Show image for               seconds"), pictureTimeFrame),
+                   "Label1", 240, 330, 2745, 225);
+    // The blanks of the caption leave the gap that pictureTimeEdit fills; this face's blanks are narrower
+    // than the ones the gap was measured for.
+    QFont gapFont = pictureTimeLabel->font();
+    gapFont.setWordSpacing(1.5);
+    pictureTimeLabel->setFont(gapFont);
+    // Created after the label so that it sits on top of the gap in the label's line.
+    pictureTimeEdit = place(new QLineEdit(pictureTimeFrame), "Text4", 1680, 270, 480, 345);
+    pictureTimeHelpButton = button(pictureTimeFrame, "PushButton9", QStringLiteral("?"), 3120, 240, 480, 345);
+}
+
+void MainWindow::watchPointer() {
+    for (QPushButton* push : findChildren<QPushButton*>())
+        m_pointer->watch(push, WindowPointer::Custom);
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        m_pointer->watch(group, WindowPointer::Default);
+    m_pointer->watch(folderList, WindowPointer::Default);
+}

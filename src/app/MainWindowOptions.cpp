@@ -1,0 +1,168 @@
+#include "platform/ApplicationTitle.h"
+#include "app/MainWindow.h"
+#include "app/PasswordField.h"
+#include "platform/ControlValues.h"
+#include "platform/Conversions.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/SettingsStore.h"
+#include "slideshow/SlideshowController.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QString tickText(const QCheckBox* box) {
+    return IsTicked(box) ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+void MainWindow::connectOptions() {
+    connect(randomStartCheck, &QCheckBox::stateChanged, this, &MainWindow::randomStartChanged);
+    connect(muteCheck, &QCheckBox::stateChanged, this, &MainWindow::muteChanged);
+    connect(loopCheck, &QCheckBox::stateChanged, this, &MainWindow::loopChanged);
+    connect(playLengthCheck, &QCheckBox::stateChanged, this, &MainWindow::playLengthChanged);
+    connect(passwordCheck, &QCheckBox::stateChanged, this, &MainWindow::passwordLockChanged);
+    for (QRadioButton* option : {fullscreenModeOption, sizeableModeOption, severalWindowsModeOption})
+        connect(option, &QRadioButton::toggled, this, [this](bool chosen) {
+            if (chosen)
+                playModeChanged();
+        });
+    for (QRadioButton* option : {randomOrderOption, inOrderOption})
+        connect(option, &QRadioButton::toggled, this, [this](bool chosen) {
+            if (chosen)
+                playOrderChanged();
+        });
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {playLengthEdit, "Slideshow Interval"}, {windowCountEdit, "Number Of Videos"}, {pictureTimeEdit, "ImageTime"}};
+    for (const auto& [box, key] : texts) {
+        const QString name = QString::fromLatin1(key);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, name](const QString& text) { saveOption(name, text); });
+        box->installEventFilter(this);
+    }
+    connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(shortcutKeysButton, &QPushButton::clicked, this, &MainWindow::showShortcutKeys);
+    connect(pictureTimeHelpButton, &QPushButton::clicked, this, &MainWindow::showPictureTimeHelp);
+}
+
+void MainWindow::saveOption(const QString& key, const QString& value) {
+    // The option handlers have no error box of their own; a store that cannot be written
+    // must not take the panel down with it.
+    try {
+        m_services.settings.saveSetting(key, value);
+    } catch (const Failure& failure) {
+        qWarning("%s", failure.what());
+    }
+}
+
+void MainWindow::randomStartChanged() {
+    saveOption(QStringLiteral("Check1"), QString::number(CheckValue(randomStartCheck)));
+}
+
+void MainWindow::muteChanged() {
+    saveOption(QStringLiteral("Check2"), tickText(muteCheck));
+}
+
+void MainWindow::loopChanged() {
+    saveOption(QStringLiteral("Infinite Loop"), tickText(loopCheck));
+}
+
+void MainWindow::playLengthChanged() {
+    saveOption(QStringLiteral("Check4"), tickText(playLengthCheck));
+    playLengthEdit->setEnabled(IsTicked(playLengthCheck));
+}
+
+void MainWindow::passwordLockChanged() {
+    saveOption(QStringLiteral("Password Mouse Move"), tickText(passwordCheck));
+    passwordEdit->setEnabled(IsTicked(passwordCheck));
+    if (IsTicked(passwordCheck) && passwordEdit->isEnabled() && passwordEdit->isVisible())
+        passwordEdit->setFocus();
+    // A lock switched on during a show holds the main window too, or unticking it would end the
+    // show without the password.
+    lockDuringShow();
+}
+
+void MainWindow::playModeChanged() {
+    saveOption(QStringLiteral("Option1"), conv::boolText(fullscreenModeOption->isChecked()));
+    saveOption(QStringLiteral("Option2"), conv::boolText(sizeableModeOption->isChecked()));
+    saveOption(QStringLiteral("Option3"), conv::boolText(severalWindowsModeOption->isChecked()));
+}
+
+void MainWindow::playOrderChanged() {
+    saveOption(QStringLiteral("Option4"), conv::boolText(randomOrderOption->isChecked()));
+    saveOption(QStringLiteral("Option5"), conv::boolText(inOrderOption->isChecked()));
+}
+
+void MainWindow::commitPassword() {
+    try {
+        m_password->commit();
+    } catch (const Failure& failure) {
+        qWarning("%s", failure.what());
+    }
+}
+
+void MainWindow::checkNumeric(QLineEdit* box) {
+    if (conv::isNumeric(box->text()))
+        return;
+    m_checkingNumber = true;
+    m_services.dialogs.messageBox(this, QStringLiteral("Must be a numeric entry."),
+                                  MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
+    box->setFocus(Qt::OtherFocusReason);
+    m_checkingNumber = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && !m_checkingNumber) {
+        // Leaving for another application or a menu does not leave the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkNumeric(static_cast<QLineEdit*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::startSlideshow() {
+    commitPassword();
+    m_slideshow->startSlideshow();
+}
+
+bool MainWindow::fullscreenMode() const {
+    return fullscreenModeOption->isChecked();
+}
+bool MainWindow::sizeableMode() const {
+    return sizeableModeOption->isChecked();
+}
+bool MainWindow::severalWindowsMode() const {
+    return severalWindowsModeOption->isChecked();
+}
+bool MainWindow::randomOrder() const {
+    return randomOrderOption->isChecked();
+}
+bool MainWindow::inOrder() const {
+    return inOrderOption->isChecked();
+}
+bool MainWindow::randomStart() const {
+    return IsTicked(randomStartCheck);
+}
+bool MainWindow::mute() const {
+    return IsTicked(muteCheck);
+}
+bool MainWindow::loop() const {
+    return IsTicked(loopCheck);
+}
+int MainWindow::playLengthValue() const {
+    return CheckValue(playLengthCheck);
+}
+QString MainWindow::playLengthText() const {
+    return playLengthEdit->text();
+}
+QString MainWindow::pictureTimeText() const {
+    return pictureTimeEdit->text();
+}
+QString MainWindow::windowCountText() const {
+    return windowCountEdit->text();
+}

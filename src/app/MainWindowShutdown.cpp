@@ -1,0 +1,58 @@
+#include "app/MainWindow.h"
+#include "medialist/ListCodec.h"
+#include "platform/ErrorReport.h"
+#include "platform/ListView.h"
+#include "player/PasswordLock.h"
+#include "slideshow/SlideshowController.h"
+#include "player/PlayerWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+void MainWindow::closeForSystem() {
+    m_closingForSystem = true;
+    close();
+    m_closingForSystem = false;
+}
+
+void MainWindow::lockDuringShow() {
+    const bool locked = m_slideshow->isShowRunning() && PasswordLockIsOn(m_services.settings);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setEnabled(!locked);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A locked show may be ended from the screen only with the password.
+    if (!m_closingForSystem && m_slideshow->isShowRunning() &&
+        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services)) {
+        event->ignore();
+        return;
+    }
+    m_slideshow->stopAndHideWindows();
+    saveBeforeClosing();
+    unloadPlayerWindows();
+    event->accept();
+}
+
+void MainWindow::saveBeforeClosing() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_QueryUnload"), this);
+    if (m_closingForSystem)
+        report.writeToStandardError();
+    report.step(
+        110, [&] { SaveListSetting(m_services.settings, QStringLiteral("Videos"), *fileList); });
+    report.step(122, [&] {
+        SaveListSetting(m_services.settings, QStringLiteral("Listview5"), *folderList);
+    });
+    commitPassword();
+    report.step(124, [] { QCoreApplication::processEvents(); });
+    report.step(126, [this] { m_slideshow->requestStop(); });
+    report.step(128, [] { QCoreApplication::processEvents(); });
+    report.step(130, [] { QCoreApplication::processEvents(); });
+}
+
+void MainWindow::unloadPlayerWindows() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Unload"), this);
+    for (PlayerWindow* window : m_slideshow->loadedWindows())
+        report.step(106, [window] { window->unload(); });
+    report.step(112, [] { QCoreApplication::quit(); });
+}

@@ -1,0 +1,29 @@
+#include "player/FullscreenPlayerWindow.h"
+
+#include "platform/AppServices.h"
+#include "platform/ErrorReport.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCursor>
+
+FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
+    : PlayerWindow(services, QStringLiteral("Form2"), 8160, 6110, 12) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Slideshow"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
+    colours.setColor(QPalette::WindowText,
+                     QApplication::palette().color(QPalette::HighlightedText));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    load();
+}
+
+void FullscreenPlayerWindow::load() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form2.Form_Load"), this);
+    report.step(100, [&] { setWindowIcon(QApplication::windowIcon()); });
+    // The screen size in twips, taken as pixels, lies beyond the bottom-right corner, where
+    // the pointer then rests out of the picture.
+    report.step(102, [] { QCursor::setPos(twips::screenWidth(), twips::screenHeight()); });
+}

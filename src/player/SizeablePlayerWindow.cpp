@@ -1,0 +1,18 @@
+#include "player/SizeablePlayerWindow.h"
+
+#include "platform/AppServices.h"
+#include "platform/ErrorReport.h"
+
+#include <QApplication>
+
+SizeablePlayerWindow::SizeablePlayerWindow(AppServices& services)
+    : PlayerWindow(services, QStringLiteral("Form4"), 8250, 6435, 9) {
+    setWindowTitle(QStringLiteral("Form4"));
+    setBlackBackground();
+    load();
+}
+
+void SizeablePlayerWindow::load() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form4.Form_Load"), this);
+    report.step(100, [&] { setWindowIcon(QApplication::windowIcon()); });
+}

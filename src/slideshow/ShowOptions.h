@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The options a show reads. Every getter reads the option as it stands at the moment of the
+// call, so a change made during a show applies from the next item or event on. The main
+// window implements it over its controls.
+class ShowOptions {
+public:
+    virtual ~ShowOptions() = default;
+
+    // The play mode; one at most is chosen.
+    virtual bool fullscreenMode() const = 0;
+    virtual bool sizeableMode() const = 0;
+    virtual bool severalWindowsMode() const = 0;
+    // The play order; one at most is chosen.
+    virtual bool randomOrder() const = 0;
+    virtual bool inOrder() const = 0;
+
+    // Check boxes, each ticked only when its value is 1.
+    virtual bool randomStart() const = 0;
+    virtual bool mute() const = 0;
+    virtual bool loop() const = 0;
+    // The play-length box's value: 0 unticked, 1 ticked, 2 greyed. Pictures keep their own
+    // time only while it is 0.
+    virtual int playLengthValue() const = 0;
+    bool playLength() const { return playLengthValue() == 1; }
+
+    // The text boxes as typed; the show converts them when it needs them.
+    virtual QString playLengthText() const = 0;
+    virtual QString pictureTimeText() const = 0;
+    virtual QString windowCountText() const = 0;
+};

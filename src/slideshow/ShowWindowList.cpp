@@ -1,0 +1,31 @@
+#include "slideshow/ShowWindowList.h"
+
+#include "player/PlayerWindow.h"
+#include "slideshow/ShowWindow.h"
+
+#include <QTimer>
+
+ShowWindowList::~ShowWindowList() {
+    for (const QPointer<ShowWindow>& window : std::as_const(m_windows))
+        if (window) {
+            window->disconnect(this);
+            delete &window->window();
+        }
+}
+
+void ShowWindowList::add(ShowWindow* window) {
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+    // Looked at once the window is wholly gone.
+    connect(window, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, &ShowWindowList::changed); });
+    emit changed();
+}
+
+QList<ShowWindow*> ShowWindowList::loaded() const {
+    QList<ShowWindow*> windows;
+    for (const QPointer<ShowWindow>& window : m_windows)
+        if (window && window->window().isLoaded())
+            windows << window.data();
+    return windows;
+}

@@ -1,6 +1,0 @@
-#include "slideshow/SlideshowState.h"
-
-SlideshowState& Slideshow() {
-    static SlideshowState state;
-    return state;
-}
