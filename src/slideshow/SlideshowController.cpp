@@ -30,7 +30,7 @@ SlideshowController::~SlideshowController() {
 }
 
 bool SlideshowController::isShowRunning() const {
-    return m_singleShow || !m_windows.loaded().isEmpty();
+    return isSingleWindowShowRunning() || !m_windows.loaded().isEmpty();
 }
 
 void SlideshowController::requestStop() {

@@ -31,7 +31,7 @@ public:
     // True while a single-window show runs or a window a show made is still open.
     bool isShowRunning() const;
     // True until the fullscreen or sizeable show has played its last item.
-    bool isSingleWindowShowRunning() const { return m_singleShow; }
+    bool isSingleWindowShowRunning() const { return !m_singleShow.isNull(); }
 
     // Asks every running show to stop.
     void requestStop();
