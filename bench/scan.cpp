@@ -83,7 +83,6 @@ struct Lists {
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
     ListView* fileList = new ListView(&window);
-    ListView* playList = new ListView(&window);
     ListView* folderList = new ListView(&window);
     std::array<QPushButton*, 7> buttons{};
     std::unique_ptr<MediaListController> controller;
@@ -91,11 +90,10 @@ struct Lists {
     Lists() {
         for (QPushButton*& button : buttons)
             button = new QPushButton(&window);
-        for (ListView* list : {fileList, playList, folderList})
+        for (ListView* list : {fileList, folderList})
             list->addColumn(QStringLiteral(" Video File(s)"));
-        playList->hide();
         controller = std::make_unique<MediaListController>(
-            MediaListWidgets{&window, pointer, fileList, playList, folderList, buttons[0],
+            MediaListWidgets{&window, pointer, fileList, folderList, buttons[0],
                              buttons[1], buttons[2], buttons[3], buttons[4], buttons[5],
                              buttons[6]},
             services);
@@ -124,7 +122,7 @@ double timedRebuild(Lists& lists, double& longestGap) {
     });
     probe.start();
     clock.start();
-    lists.controller->CorrelateListviewsWrapper();
+    lists.controller->rebuildPlayList();
     const double total = msSince(clock);
     longestGap = std::max(longestGap, total - lastServed);
     return total;
@@ -167,7 +165,7 @@ int main(int argc, char** argv) {
         finds << timedFind(tree.dir.path());
         ratios << rebuilds.last() / finds.last();
     }
-    std::printf("scan: play list holds %d entries\n", lists.playList->count());
+    std::printf("scan: play list holds %d entries\n", lists.controller->playList().count());
     std::printf("scan: rebuild median %.1f ms, find median %.1f ms\n", median(rebuilds),
                 median(finds));
     std::printf("scan: longest time between served events during a rebuild: %.1f ms "

@@ -8,7 +8,8 @@
 #include "platform/ListView.h"
 #include "platform/MpvPlayer.h"
 #include "player/FullscreenPlayerWindow.h"
-#include "slideshow/SlideshowState.h"
+#include "medialist/MediaListController.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,13 +79,27 @@ struct Bench {
     }
 
     void setPlayList(const QStringList& paths) {
-        form->playList->clearItems();
-        form->playList->addItems(paths);
+        form->fileList->clearItems();
+        form->fileList->addItems(paths);
+        form->mediaLists().rebuildPlayList();
+    }
+
+    // Start Slideshow, served until the show is over.
+    void runShow() {
+        QEventLoop loop;
+        QObject::connect(&form->slideshow(), &SlideshowController::showRunningChanged, &loop,
+                         [&loop](bool running) {
+                             if (!running)
+                                 loop.quit();
+                         });
+        form->startButton->click();
+        if (form->slideshow().isShowRunning())
+            loop.exec();
     }
 
     // The show's own window, set up as the show sets it up for an item.
     std::unique_ptr<FullscreenPlayerWindow> playerAloneWindow() {
-        auto window = std::make_unique<FullscreenPlayerWindow>(*form);
+        auto window = std::make_unique<FullscreenPlayerWindow>(form->services());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         window->setBlackBackground();
@@ -102,7 +117,7 @@ struct Bench {
         setPlayList(clips);
         QElapsedTimer clock;
         clock.start();
-        form->startButton->click();
+        runShow();
         return clock.nsecsElapsed() / 1e9;
     }
 
@@ -147,10 +162,10 @@ struct Bench {
         setPlayList({picture});
         form->pictureTimeEdit->setText(QString::number(kPictureMilliseconds / 1000 + 5));
         double cpu = 0;
-        onNewPlayer = [&cpu](MediaPlayer* player) {
-            measureOnceShowing(player, cpu, [] { Slideshow().stopRequested = true; });
+        onNewPlayer = [this, &cpu](MediaPlayer* player) {
+            measureOnceShowing(player, cpu, [this] { form->slideshow().requestStop(); });
         };
-        form->startButton->click();
+        runShow();
         onNewPlayer = nullptr;
         return cpu;
     }

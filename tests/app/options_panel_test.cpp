@@ -153,11 +153,11 @@ private slots:
         again.passwordEdit->setFocus();
         QTest::keyClicks(again.passwordEdit, QStringLiteral("new"));
         QCOMPARE(again.passwordEdit->text(), QStringLiteral("new"));
-        again.CommitPassword();
+        again.commitPassword();
         QVERIFY(password::verify(fx.stored("Password"), QStringLiteral("new")));
         again.passwordEdit->selectAll();
         QTest::keyClick(again.passwordEdit, Qt::Key_Backspace);
-        again.CommitPassword();
+        again.commitPassword();
         QCOMPARE(fx.stored("Password"), QString());
     }
 };

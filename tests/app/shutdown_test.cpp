@@ -1,9 +1,16 @@
 #include "MainWindowFixture.h"
+#include "PasswordScript.h"
 #include "ScriptedPlayer.h"
+#include "medialist/MediaListController.h"
 #include "platform/ListView.h"
-#include "player/FullscreenPlayerWindow.h"
-#include "player/SizeablePlayerWindow.h"
-#include "slideshow/SlideshowState.h"
+#include "player/PlayerWindow.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/SlideshowController.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <QCloseEvent>
 #include <QProcess>
@@ -16,7 +23,8 @@ namespace {
 // Records what the store and the stop request held when the main window closed a window.
 class CloseProbe : public QObject {
 public:
-    CloseProbe(QWidget* window, SettingsStore& settings) : m_settings(settings) {
+    CloseProbe(QWidget* window, SettingsStore& settings, std::function<bool()> stopRequested)
+        : m_settings(settings), m_stopRequested(std::move(stopRequested)) {
         window->installEventFilter(this);
     }
     bool closed = false;
@@ -27,7 +35,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Close) {
             closed = true;
-            stopRequestedFirst = Slideshow().stopRequested;
+            stopRequestedFirst = m_stopRequested();
             videosAtClose = m_settings.getSetting(QStringLiteral("Videos"), QString());
         }
         return false;
@@ -35,6 +43,7 @@ protected:
 
 private:
     SettingsStore& m_settings;
+    std::function<bool()> m_stopRequested;
 };
 
 // Whether the process has its own handler for SIGTERM yet: until then the signal kills it.
@@ -81,34 +90,43 @@ private slots:
         MainWindow& form = fx.load();
         form.fileList->addItems({"/v/b.mp4", "/v/a.mp4", "/v/with;semicolon.mp4"});
         form.folderList->addItems({"/f/one/", " /f/two/"});
-        Slideshow().stopRequested = false;
-        // The password lock does not keep the program from closing its own windows.
-        fx.settings().saveSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("1"));
-        QPointer<FullscreenPlayerWindow> fullscreenWindow = new FullscreenPlayerWindow(form);
-        QPointer<SizeablePlayerWindow> sizeableWindow = new SizeablePlayerWindow(form, SizeablePlayerWindow::Driver::Itself);
+        form.mediaLists().rebuildPlayList();
+        // A wall of two windows, each playing on its own.
+        form.severalWindowsModeOption->setChecked(true);
+        form.windowCountEdit->setText(QStringLiteral("2"));
+        form.startButton->click();
+        const QList<PlayerWindow*> windows = form.slideshow().loadedWindows();
+        QCOMPARE(windows.size(), 2);
+        QPointer<PlayerWindow> first = windows[0];
+        QPointer<PlayerWindow> second = windows[1];
+        // With the lock on, the main window asks once; closing the show's windows is the
+        // program's own step and asks nothing more.
+        SetPasswordLock(fx.settings(), QStringLiteral("1"), QStringLiteral("secret"));
+        AnswerPassword(fx.dialogs, QStringLiteral("secret"));
+        const auto stopRequested = [&form] {
+            return form.slideshow().lastShowState()->stopRequested;
+        };
+        QVERIFY(!stopRequested());
         QWidget other;
-        other.setObjectName(QStringLiteral("Form3"));
-        CloseProbe fullscreen(fullscreenWindow, fx.settings());
-        CloseProbe sizeable(sizeableWindow, fx.settings());
-        CloseProbe otherProbe(&other, fx.settings());
-        for (QWidget* window :
-             std::initializer_list<QWidget*>{fullscreenWindow, sizeableWindow, &other})
-            window->show();
+        CloseProbe firstProbe(first, fx.settings(), stopRequested);
+        CloseProbe secondProbe(second, fx.settings(), stopRequested);
+        CloseProbe otherProbe(&other, fx.settings(), stopRequested);
+        other.show();
 
         form.show();
         QVERIFY(form.close());
-        QVERIFY(fx.dialogs.modals.isEmpty());
+        QCOMPARE(fx.dialogs.modals.size(), 1);
 
         QCOMPARE(fx.stored("Videos"), QStringLiteral("/v/b.mp4;/v/a.mp4;/v/with%3Bsemicolon.mp4"));
         QCOMPARE(fx.stored("Listview5"), QStringLiteral("/f/one/; /f/two/"));
-        QVERIFY(Slideshow().stopRequested);
-        for (CloseProbe* player : {&fullscreen, &sizeable}) {
+        QVERIFY(stopRequested());
+        for (CloseProbe* player : {&firstProbe, &secondProbe}) {
             QVERIFY(player->closed);
             QVERIFY(player->stopRequestedFirst);
             QCOMPARE(player->videosAtClose, fx.stored("Videos"));
         }
         QVERIFY(!otherProbe.closed);
-        QTRY_VERIFY(!fullscreenWindow && !sizeableWindow);
+        QTRY_VERIFY(!first && !second);
     }
 
     void emptyListsAreStoredEmpty() {
@@ -132,7 +150,6 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         QVERIFY(boxes[0].contains(QStringLiteral("Form1.Form_QueryUnload at line 110")));
         QVERIFY(boxes[1].contains(QStringLiteral("Form1.Form_QueryUnload at line 122")));
-        QVERIFY(Slideshow().stopRequested);
     }
 
     void closeForTheSystemWritesFailuresToStandardErrorInsteadOfABox() {
@@ -148,7 +165,7 @@ private slots:
                                  QRegularExpression(expected.arg(QLatin1String(line))));
         }
         form.show();
-        form.CloseForSystem();
+        form.closeForSystem();
         QVERIFY(fx.dialogs.boxTexts().isEmpty());
         QVERIFY(!form.isVisible());
     }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "medialist/MediaListController.h"
 #include "platform/ListView.h"
 #include "platform/PasswordHash.h"
 #include "platform/WindowPointer.h"
@@ -20,7 +21,7 @@ private slots:
         MainWindow& form = fx.load();
         QCOMPARE(form.fileList->count(), 0);
         QCOMPARE(form.folderList->count(), 0);
-        QCOMPARE(form.playList->count(), 0);
+        QCOMPARE(form.mediaLists().playList().count(), 0);
         QVERIFY(form.fullscreenModeOption->isChecked());
         QVERIFY(!form.sizeableModeOption->isChecked() && !form.severalWindowsModeOption->isChecked());
         QVERIFY(form.randomOrderOption->isChecked());
@@ -38,7 +39,6 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Kestrelview"));
         QCOMPARE(form.fileList->headerItem()->text(0), QStringLiteral(" Video File(s)"));
         QCOMPARE(form.folderList->columnCount(), 2);
-        QVERIFY(!form.playList->isVisibleTo(&form));
         // The restore runs the handlers, so the store now mirrors the panel.
         QCOMPARE(fx.stored("Infinite Loop"), QStringLiteral("1"));
         QCOMPARE(fx.stored("Option4"), QStringLiteral("True"));

@@ -167,7 +167,7 @@ private slots:
         QFETCH(int, selected);
         MediaListFixture fx;
         fx.fileList->addItems(texts);
-        fx.controller.CorrelateListviewsWrapper();
+        fx.controller.rebuildPlayList();
         drag(fx.fileList, from, over);
 
         QStringList expected;

@@ -31,7 +31,7 @@ private slots:
         fx.fileList->addItems({"/files/one.mp4", "not media at all", "/files/one.mp4"});
         // As the add commands store it, and once more as a sub-folder given without "/".
         fx.folderList->addItems({v + "/", v + "/s2"});
-        fx.controller.CorrelateListviewsWrapper();
+        fx.controller.rebuildPlayList();
         QCOMPARE(fx.playList(),
                  (QStringList{"/files/one.mp4", "not media at all", "/files/one.mp4", v + "/x.MKV",
                               v + "/o.ogg", v + "/w.wmv", v + "/f.flv", v + "/z.avi", v + "/a.mpg",
@@ -55,7 +55,7 @@ private slots:
         fx.folderList->addItems({"", s, s + "/b.mp4", tree.path("gone") + "/", s + "/.hidden"});
         {
             UnprivilegedAccess access(tree);
-            fx.controller.CorrelateListviewsWrapper();
+            fx.controller.rebuildPlayList();
         }
         tree.setMode("S/locked", 0755);
         // The loop's link is listed as a folder of its own, but not entered again. A hidden
@@ -93,7 +93,7 @@ private slots:
         fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) {
             pointerAtMessage = fx.pointer->value();
         };
-        fx.controller.CorrelateListviewsWrapper();
+        fx.controller.rebuildPlayList();
 
         const QStringList played = fx.playList();
         QCOMPARE(played.size(), expected);
@@ -115,7 +115,7 @@ private slots:
         fx.folderList->addItem(tree.path("F"));
         int pointerDuringWalk = -1;
         QTimer::singleShot(0, [&] { pointerDuringWalk = fx.pointer->value(); });
-        fx.controller.CorrelateListviewsWrapper();
+        fx.controller.rebuildPlayList();
         QCOMPARE(pointerDuringWalk, int(WindowPointer::Busy));
         QCOMPARE(fx.pointer->value(), int(WindowPointer::Default));
     }
@@ -136,7 +136,7 @@ private slots:
             removalBlocked = fx.fileList->count() == 2;
             fx.clearFoldersButton->click();
         });
-        fx.controller.CorrelateListviewsWrapper();
+        fx.controller.rebuildPlayList();
         QVERIFY(removalBlocked);
         // Ignored, the request would leave the folder's files; nested, it would also repeat the
         // file list. Deferred, the rebuild after the running one reflects the cleared folder list.

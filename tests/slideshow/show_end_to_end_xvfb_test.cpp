@@ -1,9 +1,18 @@
-// A short real show: three one-second clips through the libmpv player on a real display, in
-// each play mode, in order, until the windows close by themselves.
+// A short real show: three one-second clips listed in the main window, played through the
+// libmpv player on a real display, in each play mode, in order, until the windows close by
+// themselves.
 #include "GeneratedMedia.h"
-#include "ShowFixture.h"
+#include "MainWindowFixture.h"
+#include "medialist/MediaListController.h"
+#include "platform/ListView.h"
 #include "platform/MpvPlayer.h"
+#include "player/PlayerWindow.h"
+#include "slideshow/SlideshowController.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 #include <clocale>
 
@@ -31,14 +40,18 @@ void ShowEndToEndTest::initTestCase() {
 }
 
 void ShowEndToEndTest::playsThreeClipsInOrder_data() {
-    ShowFixture::addModeRows(3);
+    QTest::addColumn<int>("mode");
+    QTest::newRow("fullscreen") << 1;
+    QTest::newRow("sizeable") << 2;
+    QTest::newRow("several windows") << 3;
 }
 
 void ShowEndToEndTest::playsThreeClipsInOrder() {
     QFETCH(int, mode);
     // Each player, in the order the windows made them: what it played through to the end.
     QList<QStringList> ended;
-    ShowFixture show(m_clips, [&ended](QWidget* parent) {
+    MainWindowFixture fx;
+    fx.createPlayer = [&ended](QWidget* parent) {
         auto* player = new MpvPlayer(parent);
         const qsizetype index = ended.size();
         ended.append(QStringList());
@@ -48,22 +61,27 @@ void ShowEndToEndTest::playsThreeClipsInOrder() {
                                  ended[index] << player->URL();
                          });
         return player;
-    });
-    MainWindow& form = *show.form;
-    show.chooseMode(mode);
-    ShowFixture::choose(form.inOrderOption);
-    ShowFixture::tick(form.loopCheck, false);
-    ShowFixture::tick(form.muteCheck, true);
+    };
+    MainWindow& form = fx.load();
+    form.fileList->addItems(m_clips);
+    form.mediaLists().rebuildPlayList();
+    QRadioButton* modes[] = {form.fullscreenModeOption, form.sizeableModeOption,
+                             form.severalWindowsModeOption};
+    modes[mode - 1]->setChecked(true);
+    form.inOrderOption->setChecked(true);
+    form.loopCheck->setChecked(false);
+    form.muteCheck->setChecked(true);
     form.windowCountEdit->setText("3");
+    form.show();
     form.startButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty(),
-                             20000);
+    QVERIFY(form.slideshow().isShowRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.slideshow().isShowRunning(), 20000);
 
     if (mode == 3)
         QCOMPARE(ended, (QList<QStringList>{{m_clips[0]}, {m_clips[1]}, {m_clips[2]}}));
     else
         QCOMPARE(ended, QList<QStringList>{m_clips});
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(fx.dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(ShowEndToEndTest)
