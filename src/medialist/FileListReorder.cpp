@@ -19,16 +19,16 @@ FileListReorder::FileListReorder(ListView* list)
 bool FileListReorder::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        startDrag(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::MouseMove:
         if (dragging) {
-            MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+            dragTo(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true; // the list's own drag selection and auto-scroll would fight the swaps
         }
         break;
     case QEvent::MouseButtonRelease:
-        MouseUp();
+        endDrag();
         break;
     default:
         break;
@@ -36,7 +36,7 @@ bool FileListReorder::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void FileListReorder::MouseDown(const QPoint& at) {
+void FileListReorder::startDrag(const QPoint& at) {
     dragging = true;
     m_swapped = false;
     // Qt reports a click on release, so the dragged row is taken at the press.
@@ -47,7 +47,7 @@ void FileListReorder::MouseDown(const QPoint& at) {
     draggedRow = m_list->model()->index(clicked - 1, 0);
 }
 
-void FileListReorder::MouseMove(const QPoint& at) {
+void FileListReorder::dragTo(const QPoint& at) {
     const int hovered = m_list->hitTest(at);
     if (hovered == 0 || !draggedRow.isValid())
         return;
@@ -64,7 +64,7 @@ void FileListReorder::MouseMove(const QPoint& at) {
     scrollNear(hovered, at.y());
 }
 
-void FileListReorder::MouseUp() {
+void FileListReorder::endDrag() {
     dragging = false;
     m_list->setCursor(Qt::ArrowCursor);
     if (m_swapped)

@@ -22,9 +22,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void MouseDown(const QPoint& at);
-    void MouseMove(const QPoint& at);
-    void MouseUp();
+    void startDrag(const QPoint& at);
+    void dragTo(const QPoint& at);
+    void endDrag();
     void scrollNear(int hovered, int y);
 
     ListView* m_list;

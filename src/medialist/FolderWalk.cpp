@@ -102,7 +102,7 @@ QStringList Walk::acceptedPaths(const QList<Folder>& found) {
 
 } // namespace
 
-void GetSubDirectories2016(QStringList& folders, bool recurse, FolderReadings* readings) {
+void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readings) {
     Walk walk(readings);
     QList<Folder> given;
     for (const QString& path : std::as_const(folders))
@@ -127,7 +127,7 @@ void VisitFolderTree(
     const std::function<bool(const QString& joinPath, const DirectoryReading& reading)>& visit) {
     QStringList set{folder + QLatin1Char('/')};
     FolderReadings readings;
-    GetSubDirectories2016(set, true, &readings);
+    CollectSubfolders(set, true, &readings);
     EventPump pump;
     for (const QString& setEntry : std::as_const(set)) {
         // Folders the walk did not enter (a hidden folder given itself) are read here.

@@ -17,7 +17,7 @@ using FolderReadings = QHash<QString, DirectoryReading>;
 // not added; hidden folders, folders whose path is too long and folders already entered in this
 // walk (a link loop) stay in the set but are not entered. A folder that cannot be read is
 // removed from the set. Pending events are served while the walk runs.
-void GetSubDirectories2016(QStringList& folders, bool recurse, FolderReadings* readings = nullptr);
+void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readings = nullptr);
 
 // Walks the tree of `folder` and calls `visit` for each folder of its set, in set order, with the
 // folder's path ready for a name to be appended ("/" at its end) and the one reading of it.

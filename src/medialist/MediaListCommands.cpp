@@ -151,7 +151,7 @@ void MediaListController::addSubfolders() {
     addWhileBusy(report, 108, *m_widgets.folderList, [&] {
         QStringList set{folder + QLatin1Char('/')};
         m_widgets.folderList->addItem(NormalizePath(set.first()));
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         // The chosen folder is already listed; its sub-folders go in as the walk found them.
         m_widgets.folderList->addItems(set.mid(1));
     });
