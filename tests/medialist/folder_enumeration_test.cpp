@@ -183,17 +183,17 @@ private slots:
         tree.folders({"A/a10/x", "A/a2/y/deep", "A/b", "Leaf"});
         const QString a = tree.path("A") + '/';
         QStringList set{a};
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         QCOMPARE(set, (QStringList{a, a + "a2/", a + "a10/", a + "b/", a + "a2/y/", a + "a10/x/",
                                    a + "a2/y/deep/"}));
 
         set = QStringList{a};
-        GetSubDirectories2016(set, false);
+        CollectSubfolders(set, false);
         QCOMPARE(set, (QStringList{a, a + "a2/", a + "a10/", a + "b/"}));
 
         const QStringList leaf{tree.path("Leaf") + '/'};
         set = leaf;
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         QCOMPARE(set, leaf);
     }
 
@@ -204,7 +204,7 @@ private slots:
         tree.link("A/ok/back", tree.path("A"));
         const QString a = tree.path("A") + '/';
         QStringList set{a};
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         // The link back is a folder of its own, but the folder it leads to is not entered again.
         QCOMPARE(set, (QStringList{a, a + "ok/", a + "ok/back/"}));
     }
@@ -217,7 +217,7 @@ private slots:
         QStringList set{a};
         {
             UnprivilegedAccess access(tree);
-            GetSubDirectories2016(set, true);
+            CollectSubfolders(set, true);
         }
         tree.setMode("A/locked", 0755);
         QCOMPARE(set, (QStringList{a, a + "open/", a + "open/inner/"}));
@@ -231,7 +231,7 @@ private slots:
         // enters them.
         QTimer::singleShot(0, [&] { QVERIFY(QDir(tree.path("A/a")).removeRecursively()); });
         QStringList set{a};
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         QCOMPARE(set, (QStringList{a, a + "b/"}));
     }
 
@@ -242,7 +242,7 @@ private slots:
         const QStringList given{tree.path("clip.mp4") + '/', tree.path(".hidden") + '/',
                                 tree.path("gone") + '/', tree.path("B") + '/'};
         QStringList set = given;
-        GetSubDirectories2016(set, true);
+        CollectSubfolders(set, true);
         QCOMPARE(set, given + QStringList{tree.path("B") + "/sub/"});
     }
 
