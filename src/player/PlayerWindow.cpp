@@ -107,8 +107,7 @@ void PlayerWindow::unload() {
 }
 
 bool PlayerWindow::mayClose() {
-    return m_unloading || !PasswordLockIsOn(m_services.settings) ||
-           AskPassword(this, m_services);
+    return m_unloading || PasswordAllowsStop(this, m_services);
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {
