@@ -67,7 +67,10 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     connect(startButton, &QPushButton::clicked, this, &MainWindow::startSlideshow);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The show's windows read the options and the play list: they go while both are whole.
+    delete m_slideshow;
+}
 
 void MainWindow::buildLists() {
     QFont listFont(QStringLiteral("Arial"), 9);
