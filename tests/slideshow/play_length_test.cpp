@@ -1,35 +1,28 @@
 // Stop positions, the timers that enforce them and the picture time, in the three play modes.
 #include "ShowFixture.h"
 #include "platform/ErrorReport.h"
-#include "player/SizeablePlayerWindow.h"
+#include "slideshow/PlayLengthTimer.h"
 
 #include <QtTest>
 
 namespace {
 
-// The timer that watches the item of `player` in this mode, and one tick of it.
-QTimer& watchingTimer(ShowFixture& show, int mode, ScriptedPlayer& player) {
-    if (mode == 3)
-        return static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->cutTimer;
-    return mode == 1 ? show.form->fullscreenCutTimer : show.form->sizeableCutTimer;
+// The timer that watches the item of `player`, and one tick of it.
+QTimer& watchingTimer(ScriptedPlayer& player) {
+    return ShowFixture::showWindowOf(player)->cutTimer;
 }
 
-void tick(ShowFixture& show, int mode, ScriptedPlayer& player) {
-    if (mode == 1)
-        show.controller().cutFullscreenItem();
-    else if (mode == 2)
-        show.controller().cutSizeableItem();
-    else
-        static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->cutAtPlayDuration();
+void tick(ScriptedPlayer& player) {
+    ShowFixture::showWindowOf(player)->cutAtStopPosition();
 }
 
 std::int32_t windowDuration(ScriptedPlayer& player) {
-    return static_cast<SizeablePlayerWindow*>(ShowFixture::windowOf(player))->playDuration;
+    return ShowFixture::showWindowOf(player)->playDuration;
 }
 
 void setMode(ShowFixture& show, int mode) {
-    show.chooseMode(mode);
-    show.form->windowCountEdit->setText("1");
+    show.options.setMode(mode);
+    show.options.windowCountBox = "1";
 }
 
 } // namespace
@@ -41,8 +34,8 @@ private slots:
     void stopPositionAddsTheRandomStart();
     void picturesLastTheirTimeInThePlayerWithTheTimerOff_data() { ShowFixture::addModeRows(3); }
     void picturesLastTheirTimeInThePlayerWithTheTimerOff();
-    void timerWithoutItsWindowSwitchesOff_data();
-    void timerWithoutItsWindowSwitchesOff();
+    void cutTimerGoesWithItsWindow_data() { ShowFixture::addModeRows(3); }
+    void cutTimerGoesWithItsWindow();
     void unreadablePlayLengthIsReportedAtEachAssignment_data();
     void unreadablePlayLengthIsReportedAtEachAssignment();
 };
@@ -51,9 +44,9 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
     QFETCH(int, mode);
     ShowFixture show({"/m/long.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->randomStartCheck, true);
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    show.form->playLengthEdit->setText("10");
+    show.options.randomStartTicked = true;
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "10";
     // So long that no start point can reach the end.
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     struct {
@@ -62,24 +55,24 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
         bool timerOn = false, playsOn = false, stopped = false, timerOff = false;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
-        QTimer& timer = watchingTimer(show, mode, player);
+        QTimer& timer = watchingTimer(player);
         // The clock has not moved since the show set the start point.
         seen.start = player.currentPosition();
-        seen.shared = Slideshow().stopAtSeconds;
+        seen.shared = show.state().stopAtSeconds;
         seen.window = mode == 3 ? windowDuration(player) : 0;
         seen.timerOn = timer.isActive();
         player.advance(9.5);
-        tick(show, mode, player);
+        tick(player);
         seen.playsOn = player.playState() == PlayStatePlaying;
         player.advance(0.5);
-        tick(show, mode, player);
+        tick(player);
         seen.stopped = player.playState() == PlayStateStopped;
         seen.timerOff = !timer.isActive();
         if (!seen.stopped)
             player.closeMedia(); // so that a timer that failed to cut cannot hold the show
     };
     show.start();
-    QTRY_VERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QTRY_VERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     QVERIFY2(seen.start >= 1 && seen.start <= 1e9 + 1 && seen.start == std::floor(seen.start),
              qPrintable(QString::number(seen.start)));
@@ -100,17 +93,17 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     QFETCH(int, mode);
     ShowFixture show({"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->loopCheck, true);
-    show.form->pictureTimeEdit->setText("3");
+    show.options.loopTicked = true;
+    show.options.pictureTimeBox = "3";
     struct {
         int shared = 0, window = 0;
         bool timerOffForPicture = false, pictureLasts = false, videoRunsOn = false;
         double otherPictureSeconds = 0;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
-        QTimer& timer = watchingTimer(show, mode, player);
+        QTimer& timer = watchingTimer(player);
         if (player.URL() == "/p/photo.png") {
-            seen.shared = Slideshow().stopAtSeconds;
+            seen.shared = show.state().stopAtSeconds;
             seen.window = mode == 3 ? windowDuration(player) : 3;
             seen.timerOffForPicture = !timer.isActive();
             player.advance(2.9);
@@ -121,7 +114,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
             // Past the picture time, the video after the picture plays on, ticks or not.
             player.advance(4);
             if (timer.isActive())
-                tick(show, mode, player);
+                tick(player);
             seen.videoRunsOn = player.playState() == PlayStatePlaying;
             player.playToEnd();
         } else {
@@ -131,7 +124,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
         }
     };
     show.start();
-    QTRY_VERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QTRY_VERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     QCOMPARE(seen.shared, 3);
     QCOMPARE(seen.window, 3);
@@ -142,27 +135,32 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     QCOMPARE(show.opened, (QStringList{"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"}));
 }
 
-void PlayLengthTest::timerWithoutItsWindowSwitchesOff_data() {
-    ShowFixture::addModeRows(2);
-}
-
-void PlayLengthTest::timerWithoutItsWindowSwitchesOff() {
+void PlayLengthTest::cutTimerGoesWithItsWindow() {
     QFETCH(int, mode);
     ShowFixture show({"/m/short.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    show.form->playLengthEdit->setText("10");
-    // The item ends by itself before the stop position; its timer stays on after the show.
-    show.script = [](ScriptedPlayer& player) { player.endsByItself = true; };
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "10";
+    // The item ends by itself before its stop position, while the cut timer still watches it.
+    show.script = [](ScriptedPlayer& player) { player.defaultDuration = 4; };
+    QPointer<ShowWindow> watcher;
+    bool timerOn = false;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        watcher = ShowFixture::showWindowOf(player);
+        timerOn = watcher->cutTimer.isActive();
+        player.playToEnd();
+    };
     show.start();
-    QTimer& timer = mode == 1 ? show.form->fullscreenCutTimer : show.form->sizeableCutTimer;
-    QVERIFY(timer.isActive());
-    if (mode == 1)
-        show.controller().cutFullscreenItem();
-    else
-        show.controller().cutSizeableItem();
-    QVERIFY(!timer.isActive());
-    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QTRY_VERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QVERIFY(timerOn);
+    // No timer outlives the window to cut anything later.
+    QTRY_VERIFY(watcher.isNull());
+
+    // A tick with no player left to watch only switches the timer off.
+    QTimer orphan;
+    orphan.start(1000);
+    StopAtPlayLength(orphan, nullptr, 10);
+    QVERIFY(!orphan.isActive());
 }
 
 void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {
@@ -183,16 +181,23 @@ void PlayLengthTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     QFETCH(QList<int>, lines);
     ShowFixture show({"/m/a.mp4"});
     setMode(show, mode);
-    ShowFixture::tick(show.form->randomStartCheck, randomStart);
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    show.form->playLengthEdit->setText("ten");
+    show.options.randomStartTicked = randomStart;
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "ten";
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
-    show.onPlay = [](ScriptedPlayer& player) { player.closeMedia(); };
+    // The random start follows once the item plays, after Start Slideshow has returned in the
+    // several-windows mode.
+    bool played = false;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        played = true;
+        player.closeMedia();
+    };
     show.start();
+    QTRY_VERIFY(played);
     QStringList expected;
     for (int line : lines)
         expected << ErrorReport::message("Type mismatch", "Form1.PushButton2_Click", line);
-    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    QCOMPARE(show.dialogs.boxTexts(), expected);
     // The item still plays.
     QCOMPARE(show.opened, QStringList{"/m/a.mp4"});
 }

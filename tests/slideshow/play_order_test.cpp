@@ -1,8 +1,9 @@
-// The pick rules and their helpers: random numbers, start points, the in-order step, file
-// extensions and the picture test.
-#include "slideshow/TimedPicture.h"
+// The pick rules and their helpers: random numbers, start points, the in-order step, the
+// next/previous step of the keys, file extensions and the picture test.
+#include "ScriptedShowOptions.h"
 #include "slideshow/PlayOrder.h"
 #include "slideshow/RandomPicks.h"
+#include "slideshow/TimedPicture.h"
 
 #include <QSet>
 #include <QtTest>
@@ -17,6 +18,8 @@ private slots:
     void startPointLiesFromOneToDurationPlusOne();
     void inOrderWrapsAfterTheLast_data();
     void inOrderWrapsAfterTheLast();
+    void stepFollowsTheOrderOption_data();
+    void stepFollowsTheOrderOption();
     void fileExtension_data();
     void fileExtension();
     void timedPicture_data();
@@ -33,9 +36,10 @@ void PlayOrderTest::randomNumberCoversOneToN_data() {
 
 void PlayOrderTest::randomNumberCoversOneToN() {
     QFETCH(int, n);
+    RandomSource source;
     QSet<int> seen;
     for (int draw = 0; draw < 200 * n; ++draw) {
-        const double value = GetRandomNumber(n);
+        const double value = GetRandomNumber(source, n);
         QCOMPARE(value, std::floor(value));
         QVERIFY2(value >= 1 && value <= n, qPrintable(QString::number(value)));
         seen.insert(int(value));
@@ -68,10 +72,11 @@ void PlayOrderTest::startPointLiesFromOneToDurationPlusOne_data() {
 
 void PlayOrderTest::startPointLiesFromOneToDurationPlusOne() {
     QFETCH(double, duration);
+    RandomSource source;
     double lowest = duration + 2;
     double highest = 0;
     for (int i = 0; i < 2000; ++i) {
-        const double start = GetRandomStartPoint(duration);
+        const double start = GetRandomStartPoint(source, duration);
         QVERIFY(duration == 0 ? start == 1 : start >= 1 && start < duration + 1);
         lowest = std::min(lowest, start);
         highest = std::max(highest, start);
@@ -96,6 +101,52 @@ void PlayOrderTest::inOrderWrapsAfterTheLast() {
     QFETCH(int, count);
     QFETCH(int, next);
     QCOMPARE(NextInOrder(position, count), next);
+}
+
+void PlayOrderTest::stepFollowsTheOrderOption_data() {
+    using Order = ScriptedShowOptions::Order;
+    using Positions = QList<int>;
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<Positions>("steps"); // every position the step gives; none for no step
+    QTest::addColumn<int>("positionAfter");
+    const Positions any = {1, 2, 3, 4};
+    QTest::newRow("in order, next") << Order::InOrder << 2 << +1 << Positions{3} << 3;
+    QTest::newRow("in order, next wraps") << Order::InOrder << 4 << +1 << Positions{1} << 1;
+    QTest::newRow("in order, previous") << Order::InOrder << 3 << -1 << Positions{2} << 2;
+    QTest::newRow("in order, previous wraps") << Order::InOrder << 1 << -1 << Positions{4} << 4;
+    QTest::newRow("in order, previous before the first pick")
+        << Order::InOrder << 0 << -1 << Positions{4} << 4;
+    QTest::newRow("random, next") << Order::Random << 2 << +1 << any << 2;
+    QTest::newRow("random, previous") << Order::Random << 2 << -1 << any << 2;
+    QTest::newRow("no order chosen") << Order::None << 2 << +1 << Positions{} << 2;
+}
+
+void PlayOrderTest::stepFollowsTheOrderOption() {
+    QFETCH(ScriptedShowOptions::Order, order);
+    QFETCH(int, position);
+    QFETCH(int, direction);
+    QFETCH(QList<int>, steps);
+    QFETCH(int, positionAfter);
+    ScriptedShowOptions options;
+    options.order = order;
+    RandomSource source;
+    QSet<int> seen;
+    for (int draw = 0; draw < 200; ++draw) {
+        std::int32_t inOrderPosition = position;
+        const std::optional<std::int32_t> stepped =
+            StepPosition(options, source, 4, inOrderPosition, direction);
+        // Only the in-order step moves the show's in-order position.
+        QCOMPARE(inOrderPosition, positionAfter);
+        QCOMPARE(stepped.has_value(), !steps.isEmpty());
+        if (stepped) {
+            QVERIFY2(steps.contains(*stepped), qPrintable(QString::number(*stepped)));
+            seen.insert(*stepped);
+        }
+    }
+    // Random order reaches every position of the list.
+    QCOMPARE(seen.size(), steps.size());
 }
 
 void PlayOrderTest::fileExtension_data() {

@@ -1,9 +1,18 @@
 // Start Slideshow in the single-window modes, and the checks it makes in every mode.
+#include "MainWindowFixture.h"
 #include "ShowFixture.h"
+#include "app/MainWindow.h"
+#include "medialist/MediaListController.h"
 #include "platform/ApplicationTitle.h"
+#include "platform/ControlValues.h"
 #include "platform/ErrorReport.h"
+#include "platform/ListView.h"
 #include "platform/Twips.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
@@ -20,6 +29,25 @@ QStringList callsForItem(const ScriptedPlayer& player) {
 QStringList sorted(QStringList list) {
     list.sort();
     return list;
+}
+
+// A show, in order, that a stop request ends while its second item plays. It leaves its state
+// behind on the controller, and the fixture ready for the next show.
+std::shared_ptr<const ShowState> runEarlierShow(ShowFixture& show) {
+    const ScriptedShowOptions::Order order = show.options.order;
+    show.options.order = ScriptedShowOptions::Order::InOrder;
+    int started = 0;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        if (++started == 2)
+            show.controller->requestStop();
+        else
+            player.playToEnd();
+    };
+    const bool over = show.start();
+    show.options.order = order;
+    show.onPlay = {};
+    show.opened.clear();
+    return over ? show.controller->lastShowState() : nullptr;
 }
 
 } // namespace
@@ -49,13 +77,16 @@ private slots:
 void SlideshowStartTest::roadOfOneShow() {
     // Fullscreen, random order, play once, each item cut after 10 of its 30 seconds.
     ShowFixture show(kThree);
-    MainWindow& form = *show.form;
-    ShowFixture::choose(form.fullscreenModeOption);
-    ShowFixture::choose(form.randomOrderOption);
-    ShowFixture::tick(form.playLengthCheck, true);
-    form.playLengthEdit->setText("10");
+    // An earlier show ended by a stop request: this one starts with a state of its own.
+    const std::shared_ptr<const ShowState> earlier = runEarlierShow(show);
+    QVERIFY(earlier);
+    QVERIFY(earlier->stopRequested);
+    const qsizetype earlierPlayers = show.players.size();
+    show.options.setMode(1);
+    show.options.order = ScriptedShowOptions::Order::Random;
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "10";
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 30; };
-    Slideshow().stopRequested = true; // left by an earlier show
 
     struct Item {
         QString path;
@@ -69,28 +100,30 @@ void SlideshowStartTest::roadOfOneShow() {
         PlayerWindow* window = ShowFixture::windowOf(player);
         Item item;
         item.path = player.URL();
-        item.stopCleared = !Slideshow().stopRequested;
+        item.stopCleared = !show.state().stopRequested;
         item.shown = window->isVisible() && window->objectName() == "Form2";
         item.maximised = window->isMaximized();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
         item.playerFills = player.width() == window->width() &&
                            player.height() == twips::toPixels(window->twipsHeight() - 200);
         item.setUp = callsForItem(player);
-        item.stopAt = Slideshow().stopAtSeconds;
-        item.timerOn = form.fullscreenCutTimer.isActive();
+        item.stopAt = show.state().stopAtSeconds;
+        ShowWindow& showWindow = *ShowFixture::showWindowOf(player);
+        item.timerOn = showWindow.cutTimer.isActive();
         player.advance(9.5);
-        show.controller().cutFullscreenItem();
+        showWindow.cutAtStopPosition();
         item.playsOnBeforeTheStop = player.playState() == PlayStatePlaying;
         player.advance(0.5);
-        show.controller().cutFullscreenItem();
+        showWindow.cutAtStopPosition();
         item.stoppedAtTheStop = player.playState() == PlayStateStopped;
-        item.timerOffAfter = !form.fullscreenCutTimer.isActive();
+        item.timerOffAfter = !showWindow.cutTimer.isActive();
         items << item;
         if (!item.stoppedAtTheStop)
             player.closeMedia(); // so that a timer that failed to cut cannot hold the show
     };
-    show.start();
+    QVERIFY(show.start());
 
+    QVERIFY(show.controller->lastShowState() != earlier);
     QCOMPARE(items.size(), 3);
     QStringList played;
     for (const Item& item : items) {
@@ -110,9 +143,9 @@ void SlideshowStartTest::roadOfOneShow() {
         QVERIFY(item.timerOffAfter);
     }
     QCOMPARE(sorted(played), kThree);
-    QCOMPARE(show.players.size(), 1); // one window for the whole show
-    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QCOMPARE(show.players.size(), earlierPlayers + 1); // one window for the whole show
+    QVERIFY(show.loadedWindows("Form2").isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 void SlideshowStartTest::playsTheListInTheOrderOfTheOptions_data() {
@@ -134,20 +167,24 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
     QFETCH(bool, looping);
     const QStringList five = {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4"};
     ShowFixture show(five);
-    show.chooseMode(mode);
-    ShowFixture::choose(random ? show.form->randomOrderOption : show.form->inOrderOption);
-    ShowFixture::tick(show.form->loopCheck, looping);
-    Slideshow().inOrderPosition = 42;
+    show.options.setMode(mode);
+    // An earlier show left its in-order position at 2; this one does not go on from there.
+    const std::shared_ptr<const ShowState> earlier = runEarlierShow(show);
+    QVERIFY(earlier);
+    QCOMPARE(earlier->inOrderPosition, 2);
+    using Order = ScriptedShowOptions::Order;
+    show.options.order = random ? Order::Random : Order::InOrder;
+    show.options.loopTicked = looping;
     int started = 0;
     QList<int> currentItems;
     show.onPlay = [&](ScriptedPlayer& player) {
-        currentItems << Slideshow().inOrderPosition;
+        currentItems << show.state().inOrderPosition;
         if (++started == 12)
-            Slideshow().stopRequested = true; // ends a looping show
+            show.controller->requestStop(); // ends a looping show
         else
             player.playToEnd();
     };
-    show.start();
+    QVERIFY(show.start());
 
     if (!looping) {
         QCOMPARE(show.opened.size(), 5);
@@ -162,12 +199,14 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
         for (const QString& path : show.opened)
             QVERIFY(five.contains(path));
     }
+    // Random order leaves the show's in-order position where a fresh show has it.
     if (random)
         QVERIFY(
-            std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 42; }));
+            std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 0; }));
     else
         QCOMPARE(currentItems.last(), looping ? 2 : 5);
-    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QCOMPARE(earlier->inOrderPosition, 2);
+    QVERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared_data() {
@@ -177,25 +216,31 @@ void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared_data
 void SlideshowStartTest::stopRequestEndsALoopingShowAndTheNextStartsCleared() {
     QFETCH(int, mode);
     ShowFixture show(kThree);
-    show.chooseMode(mode);
-    ShowFixture::tick(show.form->loopCheck, true);
+    show.options.setMode(mode);
+    show.options.loopTicked = true;
     // A stop requested while the second item plays ends the show with that item.
     show.onPlay = [&](ScriptedPlayer& player) {
         if (show.opened.size() == 2)
-            Slideshow().stopRequested = true;
+            show.controller->requestStop();
         else
             player.playToEnd();
     };
-    show.start();
+    QVERIFY(show.start());
     QCOMPARE(show.opened, kThree.mid(0, 2));
-    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QVERIFY(show.state().stopRequested);
+    QVERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 
     // The next show plays from its own first item, its stop request cleared.
     show.opened.clear();
-    ShowFixture::tick(show.form->loopCheck, false);
-    show.onPlay = [](ScriptedPlayer& player) { player.playToEnd(); };
-    show.start();
+    show.options.loopTicked = false;
+    QList<bool> stopRequested;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        stopRequested << show.state().stopRequested;
+        player.playToEnd();
+    };
+    QVERIFY(show.start());
     QCOMPARE(show.opened, kThree);
+    QCOMPARE(stopRequested, QList<bool>(3, false));
 }
 
 void SlideshowStartTest::checksBeforeAShow_data() {
@@ -231,37 +276,37 @@ void SlideshowStartTest::checksBeforeAShow() {
     QFETCH(QStringList, boxes);
     QFETCH(int, opened);
     ShowFixture show(kThree.mid(0, items));
-    show.chooseMode(mode);
-    show.form->windowCountEdit->setText(windows);
-    show.start();
-    QCOMPARE(show.fx.dialogs.boxTexts(), boxes);
-    for (const ScriptedDialogs::Box& box : show.fx.dialogs.boxes) {
+    show.options.setMode(mode);
+    show.options.windowCountBox = windows;
+    QVERIFY(show.start());
+    QCOMPARE(show.dialogs.boxTexts(), boxes);
+    for (const ScriptedDialogs::Box& box : show.dialogs.boxes) {
         QCOMPARE(box.buttons, MessageButtons::Ok);
         if (!box.text.contains("Kestrelwing"))
             QCOMPARE(box.caption, ApplicationTitle());
     }
     QCOMPARE(show.opened.size(), opened);
-    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), mode == 3 ? opened : 0);
-    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+    QCOMPARE(show.loadedWindows("Form4").size(), mode == 3 ? opened : 0);
+    QVERIFY(show.loadedWindows("Form2").isEmpty());
 }
 
 void SlideshowStartTest::startDuringAShowBringsItsWindowToTheFront() {
     ShowFixture show(kThree.mid(0, 2));
-    ShowFixture::choose(show.form->sizeableModeOption);
+    show.options.setMode(2);
     bool frontAfterSecondClick = false;
     show.onPlay = [&](ScriptedPlayer& player) {
         PlayerWindow* window = ShowFixture::windowOf(player);
         if (show.opened.size() == 1) {
-            show.form->show();
-            show.form->activateWindow();
-            QTRY_VERIFY(show.form->isActiveWindow());
-            show.start(); // returns at once
+            show.owner.show();
+            show.owner.activateWindow();
+            QTRY_VERIFY(show.owner.isActiveWindow());
+            show.controller->startSlideshow(); // the second click, which returns at once
             QTRY_VERIFY(window->isActiveWindow());
             frontAfterSecondClick = true;
         }
         player.playToEnd();
     };
-    show.start();
+    QVERIFY(show.start());
     QVERIFY(frontAfterSecondClick);
     QCOMPARE(show.opened, kThree.mid(0, 2));
     QCOMPARE(show.players.size(), 1);
@@ -280,19 +325,19 @@ void SlideshowStartTest::loopingShowEndsWhenNothingIsLeftToPlay() {
     QFETCH(int, mode);
     QFETCH(bool, emptyTheList);
     ShowFixture show(kThree);
-    show.chooseMode(mode);
-    ShowFixture::tick(show.form->loopCheck, true);
+    show.options.setMode(mode);
+    show.options.loopTicked = true;
     show.onPlay = [&](ScriptedPlayer& player) {
         if (emptyTheList)
-            show.form->playList->clearItems();
+            show.playList.clear();
         else
-            ShowFixture::choose(show.form->severalWindowsModeOption);
+            show.options.setMode(3);
         player.playToEnd();
     };
-    show.start();
+    QVERIFY(show.start());
     QCOMPARE(show.opened, kThree.mid(0, 1));
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
-    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
+    QVERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::brokenFileIsPassedOver_data() {
@@ -303,25 +348,25 @@ void SlideshowStartTest::brokenFileIsPassedOver() {
     QFETCH(int, mode);
     const QStringList list = {"/m/a.mp4", "/m/broken.mp4", "/m/c.mp4"};
     ShowFixture show(list);
-    show.chooseMode(mode);
-    ShowFixture::tick(show.form->randomStartCheck, true); // the wait for playing ends on the failure too
+    show.options.setMode(mode);
+    show.options.randomStartTicked = true; // the wait for playing ends on the failure too
     show.script = [](ScriptedPlayer& player) {
         player.failing << "/m/broken.mp4";
         player.endsByItself = true;
     };
-    show.start();
+    QVERIFY(show.start());
     QCOMPARE(show.opened, list);
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 void SlideshowStartTest::closingTheFullscreenWindowEndsTheShow() {
     ShowFixture show(kThree);
-    ShowFixture::choose(show.form->fullscreenModeOption);
-    ShowFixture::tick(show.form->loopCheck, true);
+    show.options.setMode(1);
+    show.options.loopTicked = true;
     show.onPlay = [](ScriptedPlayer& player) { ShowFixture::windowOf(player)->close(); };
-    show.start();
+    QVERIFY(show.start());
     QCOMPARE(show.opened, kThree.mid(0, 1));
-    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
+    QVERIFY(show.loadedWindows("Form2").isEmpty());
 }
 
 void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor_data() {
@@ -340,16 +385,16 @@ void SlideshowStartTest::itemThatCannotBeGivenIsNotWaitedFor() {
     QFETCH(bool, looping);
     QFETCH(QList<int>, lines);
     ShowFixture show(kThree.mid(0, 2));
-    show.chooseMode(mode);
-    SetOptionValue(show.form->inOrderOption, false);
-    ShowFixture::tick(show.form->loopCheck, looping);
-    show.start();
+    show.options.setMode(mode);
+    show.options.order = ScriptedShowOptions::Order::None;
+    show.options.loopTicked = looping;
+    QVERIFY(show.start());
     QStringList expected;
     for (int line : lines)
         expected << ErrorReport::message("Index out of bounds", "Form1.PushButton2_Click", line);
-    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    QCOMPARE(show.dialogs.boxTexts(), expected);
     QVERIFY(show.opened.isEmpty());
-    QVERIFY(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty());
+    QVERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 
 void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
@@ -357,24 +402,44 @@ void SlideshowStartTest::closingTheMainWindowDuringAShow_data() {
 }
 
 void SlideshowStartTest::closingTheMainWindowDuringAShow() {
+    // The main window's own close, over the show its Start button began.
     QFETCH(int, mode);
-    ShowFixture show(kThree);
-    show.form->fileList->addItems({"/m/x.mp4", "/m/y.mp4"});
-    show.chooseMode(mode);
-    ShowFixture::tick(show.form->loopCheck, true);
-    show.form->windowCountEdit->setText("2");
+    QStringList opened;
     bool closed = false;
-    show.onPlay = [&](ScriptedPlayer&) {
-        if (!closed)
-            closed = show.form->close();
+    MainWindowFixture fx; // goes first, with the players that write to the two above
+    fx.createPlayer = [&](QWidget* parent) {
+        auto* player = new ScriptedPlayer(parent);
+        QObject::connect(player, &MediaPlayer::PlayStateChange, player, [&, player](int state) {
+            if (state == PlayStateTransitioning)
+                opened << player->URL();
+            // Closed once the show has done its own work on the first item that plays.
+            if (state == PlayStatePlaying)
+                QTimer::singleShot(0, fx.form.get(), [&] {
+                    if (!closed)
+                        closed = fx.form->close();
+                });
+        });
+        return player;
     };
-    show.start();
+    MainWindow& form = fx.load();
+    form.fileList->addItems(kThree);
+    form.mediaLists().rebuildPlayList();
+    SetOptionValue(mode == 1   ? form.fullscreenModeOption
+                   : mode == 2 ? form.sizeableModeOption
+                               : form.severalWindowsModeOption,
+                   true);
+    SetOptionValue(form.inOrderOption, true);
+    SetCheckValue(form.loopCheck, 1);
+    SetCheckValue(form.randomStartCheck, 0);
+    SetCheckValue(form.playLengthCheck, 0);
+    form.windowCountEdit->setText("2");
+    form.startButton->click();
     QTRY_VERIFY(closed);
-    QCOMPARE(show.fx.stored("Videos"), QStringLiteral("/m/x.mp4;/m/y.mp4"));
-    QVERIFY(Slideshow().stopRequested);
-    QVERIFY(ShowFixture::loadedWindows("Form2").isEmpty());
-    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
-    QCOMPARE(show.opened.size(), mode == 3 ? 2 : 1);
+    QCOMPARE(fx.stored("Videos"), kThree.join(';'));
+    QVERIFY(form.slideshow().lastShowState()->stopRequested);
+    QVERIFY(form.slideshow().loadedWindows().isEmpty());
+    QTRY_VERIFY(!form.slideshow().isShowRunning());
+    QCOMPARE(opened.size(), mode == 3 ? 2 : 1);
 }
 
 QTEST_MAIN(SlideshowStartTest)
