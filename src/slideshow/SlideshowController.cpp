@@ -41,6 +41,8 @@ void SlideshowController::requestStop() {
 }
 
 void SlideshowController::stopAndHideWindows() {
+    // Asked first: a show that saw its player come to rest would go on to the next item.
+    requestStop();
     for (ShowWindow* window : m_windows.loaded()) {
         window->window().hide();
         window->player().closeMedia();

@@ -36,7 +36,7 @@ public:
     // Asks every running show to stop.
     void requestStop();
 
-    // Stops every player and takes its window off the screen at once, ahead of their unloading:
+    // Stops every show, stops every player and takes its window off the screen at once, ahead of their unloading:
     // otherwise the events served while each window closes draw and decode in all the others,
     // and closing takes time that grows with the square of their number.
     void stopAndHideWindows();
