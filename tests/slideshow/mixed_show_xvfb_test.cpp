@@ -120,21 +120,19 @@ void MixedShowTest::everyItemLastsItsOwnTime() {
         playList << m_untimedPicture;
     PlayerLog log;
     ShowFixture show(playList, [&log](QWidget* parent) { return log.makePlayer(parent); });
-    MainWindow& form = *show.form;
-    show.chooseMode(mode);
-    form.windowCountEdit->setText("1");
-    form.pictureTimeEdit->setText("1");
-    ShowFixture::tick(form.muteCheck, true);
+    show.options.setMode(mode);
+    show.options.windowCountBox = "1";
+    show.options.pictureTimeBox = "1";
+    show.options.muteTicked = true;
     // The one window of the several-windows mode advances only in a looping show.
-    ShowFixture::tick(form.loopCheck, mode == 3);
-    show.start();
+    show.options.loopTicked = mode == 3;
+    QVERIFY(show.start());
     if (mode == 3) {
         QTRY_VERIFY_WITH_TIMEOUT(log.shown.size() >= playList.size(), 30000);
-        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
+        for (PlayerWindow* window : show.loadedWindows("Form4"))
             window->unload();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(ShowFixture::loadedWindows(ShowFixture::windowName(mode)).isEmpty(),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty(), 30000);
 
     QVERIFY(log.shown.size() >= playList.size());
     for (qsizetype k = 0; k < playList.size(); ++k) {
@@ -155,21 +153,20 @@ void MixedShowTest::everyItemLastsItsOwnTime() {
                      qPrintable(what));
         }
     }
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     PlayerLog log;
     ShowFixture show(m_wall, [&log](QWidget* parent) { return log.makePlayer(parent); });
-    MainWindow& form = *show.form;
-    show.chooseMode(3);
-    ShowFixture::choose(form.randomOrderOption);
-    ShowFixture::tick(form.muteCheck, true);
-    ShowFixture::tick(form.loopCheck, true);
-    form.windowCountEdit->setText("4");
-    form.pictureTimeEdit->setText("1");
+    show.options.setMode(3);
+    show.options.order = ScriptedShowOptions::Order::Random;
+    show.options.muteTicked = true;
+    show.options.loopTicked = true;
+    show.options.windowCountBox = "4";
+    show.options.pictureTimeBox = "1";
     show.start();
-    const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    const QList<PlayerWindow*> windows = show.loadedWindows("Form4");
     QCOMPARE(windows.size(), 4);
 
     QTest::qWait(22000);
@@ -187,7 +184,7 @@ void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     }
     for (PlayerWindow* window : windows)
         window->unload();
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(MixedShowTest)

@@ -19,9 +19,9 @@ QStringList numbered(int count) {
 }
 
 void startWindows(ShowFixture& show, int windows, bool looping) {
-    ShowFixture::choose(show.form->severalWindowsModeOption);
-    show.form->windowCountEdit->setText(QString::number(windows));
-    ShowFixture::tick(show.form->loopCheck, looping);
+    show.options.setMode(3);
+    show.options.windowCountBox = QString::number(windows);
+    show.options.loopTicked = looping;
     show.start();
 }
 
@@ -48,7 +48,7 @@ private slots:
     void withoutLoopingEachWindowClosesAfterItsItem();
     void stoppedItemAdvancesOnlyWithThePlayLength_data();
     void stoppedItemAdvancesOnlyWithThePlayLength();
-    void timer1CutsAtThePlayDuration();
+    void cutTimerCutsAtThePlayDuration();
     void randomStartMovesBothStopPositions();
     void brokenFileIsPassedOver();
     void unreadablePlayLengthIsReportedAtEachAssignment_data();
@@ -58,7 +58,7 @@ private slots:
 void SeveralWindowsTest::tilesSixWindowsARow() {
     QCOMPARE(twips::screenWidth(), 28800);
     ShowFixture show(numbered(7));
-    ShowFixture::tick(show.form->muteCheck, true);
+    show.options.muteTicked = true;
     startWindows(show, 7, false);
     QCOMPARE(show.players.size(), 7);
     for (int k = 0; k < 7; ++k) {
@@ -78,7 +78,7 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
                                             "windowlessVideo=1", "volume=0", "mute=1",
                                             "pictureDuration=5"}));
     }
-    QCOMPARE(Slideshow().inOrderPosition, 7);
+    QCOMPARE(show.state().inOrderPosition, 7);
 }
 
 void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
@@ -87,15 +87,15 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
     ScriptedPlayer& a = *show.players[0];
     ScriptedPlayer& b = *show.players[1];
     QCOMPARE(show.opened, numbered(2));
-    // A stop request, here from a third window closed meanwhile, does not hold them back.
-    Slideshow().stopRequested = true;
+    // A stop request, as a third window closed meanwhile makes, does not hold them back.
+    ShowFixture::showWindowOf(a)->state().stopRequested = true;
     for (ScriptedPlayer* player : {&a, &b, &a, &b})
         QVERIFY(finishItem(*player));
     QCOMPARE(show.opened, numbered(5) + numbered(1));
     QCOMPARE(a.urls(), (QStringList{"/m/1.mp4", "/m/3.mp4", "/m/5.mp4"}));
     QCOMPARE(b.urls(), (QStringList{"/m/2.mp4", "/m/4.mp4", "/m/1.mp4"}));
-    QCOMPARE(Slideshow().inOrderPosition, 1);
-    QCOMPARE(Slideshow().currentFile, "/m/1.mp4");
+    QCOMPARE(show.state().inOrderPosition, 1);
+    QCOMPARE(show.state().currentFile, "/m/1.mp4");
     QCOMPARE(windowOf(b).windowTitle(), "Now playing /m/1.mp4");
     QCOMPARE(windowOf(a).windowTitle(), "Now playing /m/5.mp4");
     // Each advance closes the item that ended before it gives the next one.
@@ -104,30 +104,32 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
 
 void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     ShowFixture show(numbered(3));
-    ShowFixture::choose(show.form->randomOrderOption);
-    Slideshow().inOrderPosition = 42;
+    show.options.order = ScriptedShowOptions::Order::Random;
     startWindows(show, 2, true);
+    QCOMPARE(show.state().inOrderPosition, 0);
+    // Random picks leave the in-order position alone, wherever it stands.
+    ShowFixture::showWindowOf(*show.players[0])->state().inOrderPosition = 42;
     for (int item = 0; item < 30; ++item)
         QVERIFY(finishItem(*show.players[item % 2]));
     QCOMPARE(show.opened.size(), 32);
     const QStringList list = numbered(3);
     QCOMPARE(QSet<QString>(show.opened.begin(), show.opened.end()),
              QSet<QString>(list.begin(), list.end()));
-    QCOMPARE(Slideshow().inOrderPosition, 42);
+    QCOMPARE(show.state().inOrderPosition, 42);
 }
 
 void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {
     ShowFixture show(numbered(3));
     startWindows(show, 3, false);
-    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 3);
+    QCOMPARE(show.loadedWindows("Form4").size(), 3);
     QPointer<SizeablePlayerWindow> first = &windowOf(*show.players[0]);
     QVERIFY(finishItem(*show.players[0]));
     QVERIFY(!first || !first->isLoaded());
-    QVERIFY(Slideshow().stopRequested);
-    QCOMPARE(ShowFixture::loadedWindows("Form4").size(), 2);
+    QVERIFY(show.state().stopRequested);
+    QCOMPARE(show.loadedWindows("Form4").size(), 2);
     QVERIFY(finishItem(*show.players[1]));
     QVERIFY(finishItem(*show.players[2]));
-    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QVERIFY(show.loadedWindows("Form4").isEmpty());
     QCOMPARE(show.opened, numbered(3));
     QTRY_VERIFY(!first);
 }
@@ -141,7 +143,7 @@ void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength_data() {
 void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
     QFETCH(bool, playLength);
     ShowFixture show(numbered(3));
-    ShowFixture::tick(show.form->playLengthCheck, playLength);
+    show.options.setPlayLength(playLength);
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
@@ -149,22 +151,22 @@ void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
     QCOMPARE(show.opened, numbered(playLength ? 2 : 1));
 }
 
-void SeveralWindowsTest::timer1CutsAtThePlayDuration() {
+void SeveralWindowsTest::cutTimerCutsAtThePlayDuration() {
     ShowFixture show(numbered(3));
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    show.form->playLengthEdit->setText("3");
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "3";
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    SizeablePlayerWindow& window = windowOf(player);
+    ShowWindow& window = *ShowFixture::showWindowOf(player);
     QCOMPARE(window.playDuration, 3);
     QVERIFY(window.cutTimer.isActive());
     QCOMPARE(window.cutTimer.interval(), 1000);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     player.advance(2.5);
-    window.cutAtPlayDuration();
+    window.cutAtStopPosition();
     QCOMPARE(show.opened, numbered(1));
     player.advance(0.5);
-    window.cutAtPlayDuration();
+    window.cutAtStopPosition();
     QCOMPARE(show.opened, numbered(2));
     // The next item is cut the same way.
     QCOMPARE(window.playDuration, 3);
@@ -173,19 +175,19 @@ void SeveralWindowsTest::timer1CutsAtThePlayDuration() {
 
 void SeveralWindowsTest::randomStartMovesBothStopPositions() {
     ShowFixture show(numbered(2));
-    ShowFixture::tick(show.form->randomStartCheck, true);
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    show.form->playLengthEdit->setText("10");
+    show.options.randomStartTicked = true;
+    show.options.setPlayLength(true);
+    show.options.playLengthBox = "10";
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    SizeablePlayerWindow& window = windowOf(player);
+    ShowWindow& window = *ShowFixture::showWindowOf(player);
     player.stop(); // the first item's cut; the window's advance starts the second
-    QCOMPARE(Slideshow().stopAtSeconds, 10);
+    QCOMPARE(show.state().stopAtSeconds, 10);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     const double start = player.currentPosition();
     QVERIFY(start >= 1 && start == std::floor(start));
-    QCOMPARE(Slideshow().stopAtSeconds, int(start) + 10);
+    QCOMPARE(show.state().stopAtSeconds, int(start) + 10);
     QCOMPARE(window.playDuration, int(start) + 10);
     QVERIFY(window.cutTimer.isActive());
 }
@@ -197,7 +199,7 @@ void SeveralWindowsTest::brokenFileIsPassedOver() {
     startWindows(show, 1, true);
     QVERIFY(finishItem(*show.players[0]));
     QTRY_COMPARE(show.opened, list);
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {
@@ -211,12 +213,12 @@ void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     QFETCH(bool, randomStart);
     QFETCH(QList<int>, lines);
     ShowFixture show(numbered(2));
-    ShowFixture::tick(show.form->playLengthCheck, true);
-    ShowFixture::tick(show.form->randomStartCheck, randomStart);
-    show.form->playLengthEdit->setText("ten");
+    show.options.setPlayLength(true);
+    show.options.randomStartTicked = randomStart;
+    show.options.playLengthBox = "ten";
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     startWindows(show, 1, true);
-    show.fx.dialogs.boxes.clear(); // those of Start Slideshow itself
+    show.dialogs.boxes.clear(); // those of Start Slideshow itself
     ScriptedPlayer& player = *show.players[0];
     player.stop();
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
@@ -224,7 +226,7 @@ void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     for (int line : lines)
         expected << ErrorReport::message("Type mismatch",
                                          "Form4.WindowsMediaPlayer1_PlayStateChange", line);
-    QCOMPARE(show.fx.dialogs.boxTexts(), expected);
+    QCOMPARE(show.dialogs.boxTexts(), expected);
     QCOMPARE(show.opened, numbered(2));
 }
 

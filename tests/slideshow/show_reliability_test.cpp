@@ -1,12 +1,18 @@
 // A show through the libmpv player (headless) when nothing in it can be played, and when the
 // lock is switched on while it runs.
 #include "GeneratedMedia.h"
+#include "MainWindowFixture.h"
 #include "PasswordScript.h"
 #include "ShowFixture.h"
+#include "medialist/MediaListController.h"
+#include "platform/ListView.h"
 #include "platform/MpvPlayer.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 #include <clocale>
 #include <ctime>
@@ -50,6 +56,21 @@ MediaPlayer* headlessPlayer(QWidget* parent) {
     return new MpvPlayer(parent, MpvPlayer::Output::Headless);
 }
 
+// The sizeable windows among them.
+QList<PlayerWindow*> sizeableWindows(const QList<PlayerWindow*>& windows) {
+    QList<PlayerWindow*> found;
+    for (PlayerWindow* window : windows)
+        if (window->objectName() == QLatin1String("Form4"))
+            found << window;
+    return found;
+}
+
+// Whatever went wrong, no window plays on into the next test.
+void unloadAll(const QList<PlayerWindow*>& windows) {
+    for (PlayerWindow* window : windows)
+        window->unload();
+}
+
 } // namespace
 
 class ShowReliabilityTest : public QObject {
@@ -68,7 +89,7 @@ private:
     QStringList unplayable() const {
         return {media("missing.mp4"), media("text.mp4"), media("pipe.mp4"), media("folder.mp4")};
     }
-    void startLoopingShow(ShowFixture& show);
+    bool runLoopingShow(ShowFixture& show);
 
     QTemporaryDir m_dir;
     QString m_clip;
@@ -89,16 +110,16 @@ void ShowReliabilityTest::initTestCase() {
     QVERIFY(QDir(m_dir.path()).mkdir("folder.mp4"));
 }
 
-void ShowReliabilityTest::startLoopingShow(ShowFixture& show) {
-    show.chooseMode(2);
-    ShowFixture::tick(show.form->loopCheck, true);
-    ShowFixture::tick(show.form->muteCheck, true);
-    // However it goes, the show ends.
-    QTimer::singleShot(60000, show.form, [] {
-        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
-            window->unload();
-    });
-    show.start();
+// A looping, muted show in the sizeable window, served until it ends; false when it has not
+// ended within a minute (it is then ended).
+bool ShowReliabilityTest::runLoopingShow(ShowFixture& show) {
+    show.options.setMode(2);
+    show.options.loopTicked = true;
+    show.options.muteTicked = true;
+    if (show.start(60000))
+        return true;
+    unloadAll(show.controller->loadedWindows());
+    return false;
 }
 
 void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
@@ -111,7 +132,7 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
         bool cameBack = false;
     } seen;
     const double cpuAtStart = processCpuSeconds();
-    QTimer::singleShot(2800, show.form, [&] {
+    QTimer::singleShot(2800, &show.owner, [&] {
         seen.opened = show.opened.size();
         seen.warned = warnings.lines;
         seen.cpuSeconds = processCpuSeconds() - cpuAtStart;
@@ -119,15 +140,15 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
         QVERIFY(QFile::copy(m_clip, media("missing.mp4")));
     });
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
-        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    QObject::connect(&poll, &QTimer::timeout, &show.owner, [&] {
+        const QList<PlayerWindow*> windows = show.loadedWindows("Form4");
         if (windows.isEmpty() || windows[0]->player->playState() != PlayStatePlaying)
             return;
         seen.cameBack = windows[0]->player->URL() == media("missing.mp4");
         windows[0]->unload();
     });
     poll.start(50);
-    startLoopingShow(show);
+    QVERIFY(runLoopingShow(show));
     QFile::remove(media("missing.mp4"));
 
     // At most two passes of four by then: the third waits 1 s and then 2 s; without the waits
@@ -140,33 +161,33 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
                  qPrintable(path + QStringLiteral(" logged %1 times").arg(logged)));
     }
     QVERIFY(seen.cameBack);
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 void ShowReliabilityTest::escapeEndsAShowThatWaits() {
     ShowFixture show(unplayable(), headlessPlayer);
     QElapsedTimer sinceEscape;
     // Early in the 2 s wait after the second pass.
-    QTimer::singleShot(1600, show.form, [&] {
-        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    QTimer::singleShot(1600, &show.owner, [&] {
+        const QList<PlayerWindow*> windows = show.loadedWindows("Form4");
         QCOMPARE(windows.size(), 1);
         sinceEscape.start();
         QTest::keyClick(windows[0], Qt::Key_Escape);
     });
-    startLoopingShow(show);
+    QVERIFY(runLoopingShow(show));
     QVERIFY(sinceEscape.isValid());
     // Not at the end of the wait, over a second later.
     QVERIFY2(sinceEscape.elapsed() < 1200, qPrintable(QString::number(sinceEscape.elapsed())));
-    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QVERIFY(show.loadedWindows("Form4").isEmpty());
 }
 
 void ShowReliabilityTest::escapeStopsAWindowOfAWallThatWaits() {
     ShowFixture show(unplayable(), headlessPlayer);
-    show.chooseMode(3);
-    show.form->windowCountEdit->setText("1");
-    ShowFixture::tick(show.form->loopCheck, true);
+    show.options.setMode(3);
+    show.options.windowCountBox = "1";
+    show.options.loopTicked = true;
     show.start();
-    const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    const QList<PlayerWindow*> windows = show.loadedWindows("Form4");
     QCOMPARE(windows.size(), 1);
     // Well inside the wait after the second pass.
     QTest::qWait(2500);
@@ -179,16 +200,25 @@ void ShowReliabilityTest::escapeStopsAWindowOfAWallThatWaits() {
 }
 
 void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
-    ShowFixture show({m_clip}, headlessPlayer);
-    MainWindow& form = *show.form;
-    AnswerPassword(show.fx.dialogs, QString());
+    MainWindowFixture fx;
+    fx.createPlayer = headlessPlayer;
+    MainWindow& form = fx.load();
+    form.fileList->addItems({m_clip});
+    form.mediaLists().rebuildPlayList();
+    form.sizeableModeOption->setChecked(true);
+    form.inOrderOption->setChecked(true);
+    form.loopCheck->setChecked(true);
+    form.muteCheck->setChecked(true);
+    form.playLengthCheck->setChecked(false);
+    form.randomStartCheck->setChecked(false);
+    AnswerPassword(fx.dialogs, QString());
     struct {
         bool lockedAtOnce = false, stillTicked = false, showOn = false;
     } seen;
     bool acted = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, show.form, [&] {
-        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows("Form4");
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        const QList<PlayerWindow*> windows = sizeableWindows(form.slideshow().loadedWindows());
         if (acted || windows.isEmpty() ||
             windows[0]->player->playState() != PlayStatePlaying)
             return;
@@ -198,18 +228,23 @@ void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
         // A second click would untick it and end the show without the password.
         QTest::mouseClick(form.passwordCheck, Qt::LeftButton);
         seen.stillTicked = form.passwordCheck->isChecked();
-        seen.showOn = windows[0]->isLoaded() && show.fx.dialogs.modals.isEmpty();
+        seen.showOn = windows[0]->isLoaded() && fx.dialogs.modals.isEmpty();
         // The (empty) password ends the show.
         QTest::keyClick(windows[0], Qt::Key_Escape);
     });
     poll.start(50);
-    startLoopingShow(show);
+    form.startButton->click();
+    const bool ended =
+        QTest::qWaitFor([&] { return !form.slideshow().isSingleWindowShowRunning(); }, 60000);
+    if (!ended)
+        unloadAll(form.slideshow().loadedWindows());
+    QVERIFY(ended);
 
     QVERIFY(seen.lockedAtOnce);
     QVERIFY(seen.stillTicked);
     QVERIFY(seen.showOn);
-    QCOMPARE(show.fx.dialogs.modals.size(), 1);
-    QVERIFY(ShowFixture::loadedWindows("Form4").isEmpty());
+    QCOMPARE(fx.dialogs.modals.size(), 1);
+    QVERIFY(sizeableWindows(form.slideshow().loadedWindows()).isEmpty());
     QTRY_VERIFY(form.startButton->isEnabled());
 }
 
@@ -230,19 +265,16 @@ void ShowReliabilityTest::noPictureTimeMakesAShowRace() {
     QFETCH(int, fewestOpened);
     QFETCH(int, mostOpened);
     ShowFixture show(m_pictures, headlessPlayer);
-    show.form->pictureTimeEdit->setText(pictureTime);
-    QTimer::singleShot(2500, show.form, [] {
-        for (PlayerWindow* window : ShowFixture::loadedWindows("Form4"))
-            window->unload();
-    });
+    show.options.pictureTimeBox = pictureTime;
+    QTimer::singleShot(2500, &show.owner, [&show] { unloadAll(show.loadedWindows("Form4")); });
     const double cpuAtStart = processCpuSeconds();
-    startLoopingShow(show);
+    QVERIFY(runLoopingShow(show));
     const double cpuSeconds = processCpuSeconds() - cpuAtStart;
 
     QVERIFY2(show.opened.size() >= fewestOpened && show.opened.size() <= mostOpened,
              qPrintable(QString::number(show.opened.size())));
     QVERIFY2(cpuSeconds < 1.0, qPrintable(QString::number(cpuSeconds)));
-    QVERIFY(show.fx.dialogs.boxes.isEmpty());
+    QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
 QTEST_MAIN(ShowReliabilityTest)

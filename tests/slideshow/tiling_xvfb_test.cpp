@@ -145,8 +145,8 @@ void TilingTest::tilesByOuterEdges() {
 
     ShowFixture show(
         {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4", "/m/6.mp4", "/m/7.mp4"});
-    show.chooseMode(3);
-    show.form->windowCountEdit->setText(QStringLiteral("7"));
+    show.options.setMode(3);
+    show.options.windowCountBox = QStringLiteral("7");
     show.start();
     QList<PlayerWindow*> windows;
     for (ScriptedPlayer* player : show.players)
