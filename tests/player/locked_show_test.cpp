@@ -1,14 +1,77 @@
+// The main window while a show runs with the password lock on: its controls take no input, and
+// closing it asks for the password unless the system closes it.
+#include "MainWindowFixture.h"
 #include "PasswordScript.h"
+#include "ScriptedPlayer.h"
 #include "ShowFixture.h"
+#include "medialist/MediaListController.h"
+#include "platform/ControlValues.h"
+#include "platform/ListView.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/SlideshowController.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
 
-void lock(ShowFixture& show, const QString& password) {
-    SetPasswordLock(show.fx.settings(), QStringLiteral("1"), password);
-}
+// A whole main window whose player windows get scripted players, over a play list given
+// directly. Options a test does not set: in order, play once, whole items, sound on. The test
+// acts through `onPlay`, which runs each time an item starts playing.
+struct MainWindowShow {
+    MainWindowFixture fx;
+    MainWindow* form = nullptr;
+    std::function<void(ScriptedPlayer&)> onPlay;
+
+    explicit MainWindowShow(const QStringList& playList) {
+        static const bool quiet =
+            (ShowFixture::passOn() = qInstallMessageHandler(ShowFixture::quietRaise), true);
+        Q_UNUSED(quiet);
+        fx.createPlayer = [this](QWidget* parent) {
+            auto* player = new ScriptedPlayer(parent);
+            QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
+                if (s != PlayStatePlaying)
+                    return;
+                QTimer::singleShot(0, player, [this, player] {
+                    if (onPlay && player->playState() == PlayStatePlaying)
+                        onPlay(*player);
+                });
+            });
+            return player;
+        };
+        form = &fx.load();
+        form->fileList->addItems(playList);
+        form->mediaLists().rebuildPlayList();
+        SetOptionValue(form->inOrderOption, true);
+        for (QCheckBox* box :
+             {form->randomStartCheck, form->muteCheck, form->loopCheck, form->playLengthCheck})
+            SetCheckValue(box, 0);
+        form->show();
+    }
+
+    void lock(const QString& password) {
+        SetPasswordLock(fx.settings(), QStringLiteral("1"), password);
+    }
+    void chooseMode(int mode) {
+        SetOptionValue(mode == 1   ? form->fullscreenModeOption
+                       : mode == 2 ? form->sizeableModeOption
+                                   : form->severalWindowsModeOption,
+                       true);
+    }
+    // Start Slideshow, as the user clicks it; a single-window show is then served until it is
+    // over.
+    bool start() {
+        form->startButton->click();
+        return QTest::qWaitFor([this] { return !slideshow().isSingleWindowShowRunning(); }, 30000);
+    }
+    SlideshowController& slideshow() { return form->slideshow(); }
+    const ShowState& state() { return *slideshow().lastShowState(); }
+    QList<PlayerWindow*> loadedWindows() { return slideshow().loadedWindows(); }
+};
 
 bool controlsEnabled(MainWindow& form) {
     for (QWidget* control :
@@ -31,28 +94,28 @@ private slots:
     }
     void mainWindowTakesNoInputWhileALockedShowRuns() {
         QFETCH(bool, locked);
-        ShowFixture show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
+        MainWindowShow show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
         if (locked)
-            lock(show, QStringLiteral("pw"));
+            show.lock(QStringLiteral("pw"));
         QList<bool> enabledDuringItems;
         show.onPlay = [&](ScriptedPlayer& player) {
             enabledDuringItems << controlsEnabled(*show.form);
             player.playToEnd();
         };
         show.chooseMode(1);
-        show.start();
+        QVERIFY(show.start());
         QCOMPARE(enabledDuringItems, QList<bool>(3, !locked));
         QVERIFY(controlsEnabled(*show.form));
         QVERIFY(show.fx.dialogs.modals.isEmpty());
     }
 
     void severalWindowsKeepTheMainWindowLockedUntilTheLastCloses() {
-        ShowFixture show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
-        lock(show, QStringLiteral("pw"));
+        MainWindowShow show({"/v/1.mp4", "/v/2.mp4", "/v/3.mp4"});
+        show.lock(QStringLiteral("pw"));
         show.chooseMode(3);
         show.form->windowCountEdit->setText(QStringLiteral("2"));
-        show.start();
-        const QList<PlayerWindow*> windows = ShowFixture::loadedWindows(QStringLiteral("Form4"));
+        QVERIFY(show.start());
+        const QList<PlayerWindow*> windows = show.loadedWindows();
         QCOMPARE(windows.size(), 2);
         QVERIFY(!controlsEnabled(*show.form));
         windows[0]->unload();
@@ -63,8 +126,8 @@ private slots:
     }
 
     void closingTheMainWindowDuringALockedShowAsksForThePassword() {
-        ShowFixture show({"/v/1.mp4", "/v/2.mp4"});
-        lock(show, QStringLiteral("pw"));
+        MainWindowShow show({"/v/1.mp4", "/v/2.mp4"});
+        show.lock(QStringLiteral("pw"));
         show.fx.settings().saveSetting(QStringLiteral("Videos"), QStringLiteral("before"));
         bool openAfterWrongPassword = false;
         bool closedAfterRightPassword = false;
@@ -72,28 +135,28 @@ private slots:
             if (openAfterWrongPassword)
                 return;
             AnswerPassword(show.fx.dialogs, QStringLiteral("wrong"));
-            openAfterWrongPassword = !show.form->close() && !Slideshow().stopRequested &&
+            openAfterWrongPassword = !show.form->close() && !show.state().stopRequested &&
                                      show.fx.stored(QStringLiteral("Videos")) == "before";
             AnswerPassword(show.fx.dialogs, QStringLiteral("pw"));
             closedAfterRightPassword = show.form->close();
         };
         show.chooseMode(2);
-        show.start();
+        QVERIFY(show.start());
         QVERIFY(openAfterWrongPassword);
         QVERIFY(closedAfterRightPassword);
-        QVERIFY(Slideshow().stopRequested);
+        QVERIFY(show.state().stopRequested);
         QCOMPARE(show.fx.dialogs.modals.size(), 2);
-        QVERIFY(ShowFixture::loadedWindows(QStringLiteral("Form4")).isEmpty());
+        QVERIFY(show.loadedWindows().isEmpty());
     }
 
     void theSystemClosesALockedShowWithoutAPassword() {
-        ShowFixture show({"/v/1.mp4", "/v/2.mp4"});
-        lock(show, QStringLiteral("pw"));
-        show.onPlay = [&](ScriptedPlayer&) { show.form->CloseForSystem(); };
+        MainWindowShow show({"/v/1.mp4", "/v/2.mp4"});
+        show.lock(QStringLiteral("pw"));
+        show.onPlay = [&](ScriptedPlayer&) { show.form->closeForSystem(); };
         show.chooseMode(1);
-        show.start();
+        QVERIFY(show.start());
         QVERIFY(show.fx.dialogs.modals.isEmpty());
-        QVERIFY(Slideshow().stopRequested);
+        QVERIFY(show.state().stopRequested);
         QVERIFY(!show.form->isVisible());
     }
 };

@@ -3,19 +3,30 @@
 // goes on. Clicks and keys come from outside the program, through xdotool.
 #include "GeneratedMedia.h"
 #include "PasswordScript.h"
-#include "ShowFixture.h"
+#include "ScriptedShowOptions.h"
+#include "TempSettings.h"
+#include "medialist/PlayList.h"
+#include "platform/AppServices.h"
 #include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPointer.h"
+#include "player/PlayerWindow.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
+#include <optional>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A main window over the real dialogs and libmpv players, with the password lock on.
+// A show of one looping clip in one window of the several-windows mode, with the real dialogs
+// and libmpv players and the password lock on.
 struct LockedShow {
     TempSettings settingsFolder;
     QTemporaryDir programFolder;
@@ -23,21 +34,22 @@ struct LockedShow {
     SettingsStore settings;
     AppServices services{dialogs, settings, programFolder.path(),
                          [](QWidget* parent) { return new MpvPlayer(parent); }};
-    MainWindow form{services};
+    ScriptedShowOptions options;
+    PlayList playList;
+    QWidget owner; // stands for the main window
+    WindowPointer* pointer = new WindowPointer(&owner);
+    SlideshowController controller{services, options, playList, &owner, *pointer};
 
-    explicit LockedShow(const QString& clip) {
-        Slideshow() = SlideshowState{};
-        form.load();
+    explicit LockedShow(const QString& clip) : playList({clip}) {
         SetPasswordLock(settings, QStringLiteral("1"), QStringLiteral("pw"));
-        form.playList->addItems({clip});
-        ShowFixture::choose(form.severalWindowsModeOption);
-        ShowFixture::choose(form.inOrderOption);
-        ShowFixture::tick(form.muteCheck, true);
-        ShowFixture::tick(form.loopCheck, true);
-        form.windowCountEdit->setText(QStringLiteral("1"));
+        options.setMode(3);
+        options.order = ScriptedShowOptions::Order::InOrder;
+        options.muteTicked = true;
+        options.loopTicked = true;
+        options.windowCountBox = QStringLiteral("1");
     }
     ~LockedShow() {
-        for (PlayerWindow* window : ShowFixture::loadedWindows(QStringLiteral("Form4")))
+        for (PlayerWindow* window : controller.loadedWindows())
             window->unload();
     }
 };
@@ -68,6 +80,7 @@ public:
     bool openAfterTimeout = false; // still open a quarter of the wait after it would have ended
     QString typed;
     std::optional<int> result;
+    bool accepted = false; // the dialog took the password
     bool closedByWatch = false;
     double positionAtClose = 0;
 
@@ -88,6 +101,7 @@ private:
         const double positionAtShow = m_player.currentPosition();
         connect(&shown, &QDialog::finished, this, [this](int code) {
             result = code;
+            accepted = dialog && dialog->passwordAccepted();
             positionAtClose = m_player.currentPosition();
         });
         QTimer::singleShot(m_timeout / 2, this, [this, positionAtShow] {
@@ -145,8 +159,8 @@ void PasswordDialogTest::leftAloneItClosesAsCancel() {
     QFETCH(bool, keyBeforeTimeout);
     constexpr std::chrono::milliseconds timeout = 2s;
     LockedShow show(m_clip);
-    show.form.startButton->click();
-    const QList<PlayerWindow*> windows = ShowFixture::loadedWindows(QStringLiteral("Form4"));
+    show.controller.startSlideshow();
+    const QList<PlayerWindow*> windows = show.controller.loadedWindows();
     QCOMPARE(windows.size(), 1);
     MediaPlayer& player = *windows[0]->player;
     QTRY_COMPARE(player.playState(), PlayStatePlaying);
@@ -165,8 +179,8 @@ void PasswordDialogTest::leftAloneItClosesAsCancel() {
     QCOMPARE(watch.typed, keyBeforeTimeout ? QStringLiteral("pw") : QString());
     QVERIFY2(!watch.closedByWatch, "the dialog did not close by itself");
     QCOMPARE(*watch.result, int(QDialog::Rejected));
-    QVERIFY(!Slideshow().passwordAccepted);
-    QVERIFY(!Slideshow().stopRequested);
+    QVERIFY(!watch.accepted);
+    QVERIFY(!show.controller.lastShowState()->stopRequested);
     QVERIFY(IsWindowShown(windows[0]));
     QCOMPARE(player.URL(), m_clip);
     QCOMPARE(player.playState(), PlayStatePlaying);

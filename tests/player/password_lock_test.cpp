@@ -1,9 +1,9 @@
-#include "MainWindowFixture.h"
 #include "PasswordScript.h"
 #include "ScriptedPlayer.h"
+#include "ShowFixture.h"
+#include "TempSettings.h"
 #include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
-#include "slideshow/SlideshowState.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,21 +18,38 @@ struct LockFixture {
     ScriptedDialogs dialogs;
     SettingsStore settings;
     AppServices services{dialogs, settings, programFolder.path(), nullptr};
-    ScriptedPlayer player;
 };
 
-void pressEnter(PasswordDialog& form) {
-    QTest::keyClick(form.passwordEdit, Qt::Key_Return);
+// A show whose one item plays in the fullscreen window, where the test clicks.
+struct ClickedShow {
+    ShowFixture show{{QStringLiteral("/v/a.mp4")}};
+    QPointer<ScriptedPlayer> player;
+
+    bool begin() {
+        show.controller->startSlideshow();
+        const bool playing = QTest::qWaitFor([this] {
+            return !show.players.isEmpty() && show.players.last() &&
+                   show.players.last()->playState() == PlayStatePlaying;
+        });
+        player = playing ? show.players.last() : nullptr;
+        return !player.isNull();
+    }
+    void click() { QTest::mouseClick(ShowFixture::windowOf(*player), Qt::LeftButton); }
+    bool running() const { return show.controller->isSingleWindowShowRunning(); }
+};
+
+void pressEnter(PasswordDialog& dialog) {
+    QTest::keyClick(dialog.passwordEdit, Qt::Key_Return);
 }
-void pressCancel(PasswordDialog& form) {
-    form.startButton->click();
+void pressCancel(PasswordDialog& dialog) {
+    dialog.cancelButton->click();
 }
-void closeBox(PasswordDialog& form) {
-    form.close();
+void closeBox(PasswordDialog& dialog) {
+    dialog.close();
 }
-void leaveAlone(PasswordDialog& form) {
-    form.setIdleTimeout(std::chrono::milliseconds(50));
-    QTRY_VERIFY(!form.isVisible());
+void leaveAlone(PasswordDialog& dialog) {
+    dialog.setIdleTimeout(std::chrono::milliseconds(50));
+    QTRY_VERIFY(!dialog.isVisible());
 }
 
 } // namespace
@@ -71,25 +88,33 @@ private slots:
         QFETCH(int, finish);
         QFETCH(bool, stops);
         QFETCH(bool, invalidMessage);
-        LockFixture fx;
-        SetPasswordLock(fx.settings, QStringLiteral("1"), stored);
-        const std::function<void(PasswordDialog&)> finishers[] = {PressOk, pressEnter, pressCancel, closeBox,
-                                                         leaveAlone};
-        AnswerPassword(fx.dialogs, entry, finishers[finish]);
-        fx.player.setURL(QStringLiteral("/v/a.mp4"));
-        Slideshow().stopRequested = false;
+        ClickedShow fx;
+        SetPasswordLock(fx.show.settings, QStringLiteral("1"), stored);
+        const std::function<void(PasswordDialog&)> finishers[] = {PressOk, pressEnter, pressCancel,
+                                                                  closeBox, leaveAlone};
+        std::optional<bool> accepted;
+        AnswerPassword(fx.show.dialogs, entry, [&](PasswordDialog& dialog) {
+            finishers[finish](dialog);
+            accepted = dialog.passwordAccepted();
+        });
+        QVERIFY(fx.begin());
 
-        QWidget window;
-        AskPasswordToStop(&window, fx.player, fx.services);
+        fx.click();
 
-        QCOMPARE(fx.dialogs.modals.size(), 1);
-        QCOMPARE(Slideshow().passwordAccepted, stops);
-        QCOMPARE(Slideshow().stopRequested, stops);
-        QCOMPARE(fx.player.playState() == PlayStateReady, stops);
-        QCOMPARE(fx.dialogs.boxTexts(),
+        QCOMPARE(fx.show.dialogs.modals.size(), 1);
+        QCOMPARE(accepted, std::optional(stops));
+        QCOMPARE(fx.show.state().stopRequested, stops);
+        QCOMPARE(fx.player->playState() == PlayStateReady, stops);
+        QCOMPARE(fx.show.dialogs.boxTexts(),
                  invalidMessage ? QStringList{"Invalid Password."} : QStringList{});
         if (invalidMessage)
-            QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
+            QCOMPARE(fx.show.dialogs.boxes.first().caption, QStringLiteral("Kestrelview"));
+        if (stops) {
+            QTRY_VERIFY(!fx.running());
+        } else {
+            QTest::qWait(0);
+            QVERIFY(fx.running());
+        }
     }
 
     void lockOffAsksNothing_data() {
@@ -101,14 +126,17 @@ private slots:
     }
     void lockOffAsksNothing() {
         QFETCH(QString, lockValue);
-        LockFixture fx;
+        ClickedShow fx;
         if (!lockValue.isEmpty())
-            SetPasswordLock(fx.settings, lockValue, QStringLiteral("pw"));
-        Slideshow().stopRequested = false;
-        QWidget window;
-        AskPasswordToStop(&window, fx.player, fx.services);
-        QVERIFY(fx.dialogs.modals.isEmpty());
-        QVERIFY(!Slideshow().stopRequested);
+            SetPasswordLock(fx.show.settings, lockValue, QStringLiteral("pw"));
+        QVERIFY(fx.begin());
+        fx.click();
+        QVERIFY(fx.show.dialogs.modals.isEmpty());
+        QVERIFY(!fx.show.state().stopRequested);
+        QCOMPARE(fx.player->playState(), int(PlayStatePlaying));
+        // Nor does any other way to stop ask.
+        QVERIFY(PasswordAllowsStop(ShowFixture::windowOf(*fx.player), fx.show.services));
+        QVERIFY(fx.show.dialogs.modals.isEmpty());
     }
 
     void settingsAreReadAtTheMomentOfAsking() {
@@ -127,13 +155,13 @@ private slots:
         SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
         const std::chrono::milliseconds timeout(50);
         bool openUnderTheBox = false;
-        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](PasswordDialog& form) {
-            form.setIdleTimeout(timeout);
+        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](PasswordDialog& dialog) {
+            dialog.setIdleTimeout(timeout);
             fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) {
                 QTest::qWait(int(timeout.count()) * 5);
-                openUnderTheBox = form.isVisible();
+                openUnderTheBox = dialog.isVisible();
             };
-            PressOk(form);
+            PressOk(dialog);
         });
         QWidget window;
         QVERIFY(!AskPassword(&window, fx.services));

@@ -4,11 +4,42 @@
 #include "platform/Twips.h"
 #include "player/FullscreenPlayerWindow.h"
 #include "player/SizeablePlayerWindow.h"
-#include "player/PlayLengthTimer.h"
+#include "slideshow/PlayLengthTimer.h"
+#include "slideshow/RandomPicks.h"
+#include "slideshow/ShowContext.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(ShowWindow::Role)
+
+namespace {
+
+using Role = ShowWindow::Role;
+
+// A player window with the show's side attached, as a show makes it, but no show running: what
+// the window does on a resize or a close is then the window's and its ShowWindow's alone.
+struct AttachedWindow {
+    ShowFixture show{QStringList{}};
+    RandomSource random;
+    ShowContext context{show.services, show.options,  show.playList,
+                        &show.owner,   *show.pointer, random};
+    std::shared_ptr<ShowState> state = std::make_shared<ShowState>();
+    QPointer<PlayerWindow> window;
+    QPointer<ShowWindow> showWindow;
+
+    explicit AttachedWindow(Role role) {
+        if (role == Role::Fullscreen)
+            window = new FullscreenPlayerWindow(show.services);
+        else
+            window = new SizeablePlayerWindow(show.services);
+        showWindow = new ShowWindow(context, state, window, role);
+    }
+    ~AttachedWindow() { delete window.data(); }
+};
+
+} // namespace
 
 class PlayerWindowsTest : public QObject {
     Q_OBJECT
@@ -17,8 +48,8 @@ private slots:
     void sizeableWindowLoadsWithItsDesign();
     void fitOnResize_data();
     void fitOnResize();
-    void closingTheSizeableWindowRequestsAStop();
-    void closingTheFullscreenWindowRequestsNoStop();
+    void closing_data();
+    void closing();
     void sizeSetInTwipsReadsBackAsSet();
     void playLengthTimerTick_data();
     void playLengthTimerTick();
@@ -27,7 +58,7 @@ private slots:
 void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner() {
     ShowFixture show({});
     QCursor::setPos(10, 10);
-    FullscreenPlayerWindow window(*show.form);
+    FullscreenPlayerWindow window(show.services);
     QCOMPARE(QCursor::pos(), QPoint(twips::screenWidth(), twips::screenHeight()));
     QCOMPARE(window.objectName(), "Form2");
     QCOMPARE(window.windowTitle(), "Slideshow");
@@ -39,90 +70,94 @@ void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner
 }
 
 void PlayerWindowsTest::sizeableWindowLoadsWithItsDesign() {
-    ShowFixture show({});
-    SizeablePlayerWindow window(*show.form, SizeablePlayerWindow::Driver::Itself);
+    AttachedWindow attached(Role::OneOfSeveral);
+    const PlayerWindow& window = *attached.window;
     QCOMPARE(window.objectName(), "Form4");
     QCOMPARE(window.windowTitle(), "Form4");
     QVERIFY(!window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
     QVERIFY(window.font().bold());
     QCOMPARE(window.font().pointSize(), 9);
-    QVERIFY(!window.cutTimer.isActive());
-    QCOMPARE(window.cutTimer.interval(), 1000);
-    QCOMPARE(window.playDuration, 0);
     QCOMPARE(window.instructionLabel->text(),
              "Press ESC To close this window. Type 'hide' to hide this text.");
+    const ShowWindow& show = *attached.showWindow;
+    QVERIFY(!show.cutTimer.isActive());
+    QCOMPARE(show.cutTimer.interval(), 1000);
+    QCOMPARE(show.playDuration, 0);
 }
 
 void PlayerWindowsTest::fitOnResize_data() {
-    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<Role>("role");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("minimised");
     QTest::addColumn<int>("heightMargin"); // 0: the window does not fit its player
-    QTest::newRow("fullscreen window, fullscreen mode") << true << 1 << false << 200;
-    QTest::newRow("fullscreen window, sizeable mode") << true << 2 << false << 200;
-    QTest::newRow("fullscreen window, several windows") << true << 3 << false << 0;
-    QTest::newRow("fullscreen window, minimised") << true << 1 << true << 0;
-    QTest::newRow("sizeable window, fullscreen mode") << false << 1 << false << 0;
-    QTest::newRow("sizeable window, sizeable mode") << false << 2 << false << 750;
-    QTest::newRow("sizeable window, several windows") << false << 3 << false << 750;
-    QTest::newRow("sizeable window, minimised") << false << 3 << true << 0;
+    QTest::newRow("fullscreen window, fullscreen mode") << Role::Fullscreen << 1 << false << 200;
+    QTest::newRow("fullscreen window, sizeable mode") << Role::Fullscreen << 2 << false << 200;
+    QTest::newRow("fullscreen window, several windows") << Role::Fullscreen << 3 << false << 0;
+    QTest::newRow("fullscreen window, minimised") << Role::Fullscreen << 1 << true << 0;
+    QTest::newRow("sizeable window, fullscreen mode") << Role::Sizeable << 1 << false << 0;
+    QTest::newRow("sizeable window, sizeable mode") << Role::Sizeable << 2 << false << 750;
+    QTest::newRow("sizeable window, several windows") << Role::Sizeable << 3 << false << 750;
+    QTest::newRow("one of several, fullscreen mode") << Role::OneOfSeveral << 1 << false << 0;
+    QTest::newRow("one of several, several windows") << Role::OneOfSeveral << 3 << false << 750;
+    QTest::newRow("one of several, minimised") << Role::OneOfSeveral << 3 << true << 0;
 }
 
 void PlayerWindowsTest::fitOnResize() {
-    QFETCH(bool, fullscreen);
+    QFETCH(Role, role);
     QFETCH(int, mode);
     QFETCH(bool, minimised);
     QFETCH(int, heightMargin);
-    ShowFixture show({});
-    show.chooseMode(mode);
-    std::unique_ptr<PlayerWindow> window;
-    if (fullscreen)
-        window = std::make_unique<FullscreenPlayerWindow>(*show.form);
-    else
-        window = std::make_unique<SizeablePlayerWindow>(*show.form, SizeablePlayerWindow::Driver::Itself);
+    AttachedWindow attached(role);
+    attached.show.options.setMode(mode);
+    PlayerWindow& window = *attached.window;
     if (minimised)
-        window->showMinimized();
+        window.showMinimized();
     else
-        window->show();
-    const QRect designed = window->player->geometry();
-    const int labelWidth = window->instructionLabel->width();
-    window->setTwipsGeometry(0, 0, 9000, 7000);
+        window.show();
+    const QRect designed = window.player->geometry();
+    const int labelWidth = window.instructionLabel->width();
+    window.setTwipsGeometry(0, 0, 9000, 7000);
     if (heightMargin == 0) {
-        QCOMPARE(window->player->geometry(), designed);
-        QCOMPARE(window->instructionLabel->width(), labelWidth);
+        QCOMPARE(window.player->geometry(), designed);
+        QCOMPARE(window.instructionLabel->width(), labelWidth);
     } else {
-        QCOMPARE(window->player->geometry(),
+        QCOMPARE(window.player->geometry(),
                  QRect(designed.topLeft(),
                        QSize(twips::toPixels(9000), twips::toPixels(7000 - heightMargin))));
-        QCOMPARE(window->instructionLabel->width(), twips::toPixels(9000));
+        QCOMPARE(window.instructionLabel->width(), twips::toPixels(9000));
     }
 }
 
-void PlayerWindowsTest::closingTheSizeableWindowRequestsAStop() {
-    ShowFixture show({});
-    QPointer<SizeablePlayerWindow> window = new SizeablePlayerWindow(*show.form, SizeablePlayerWindow::Driver::Itself);
-    window->show();
-    QVERIFY(IsWindowShown(window));
-    window->close();
-    QVERIFY(Slideshow().stopRequested);
-    QVERIFY(!IsWindowShown(window));
-    QTRY_VERIFY(!window);
+void PlayerWindowsTest::closing_data() {
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<bool>("requestsStop");
+    // The fullscreen window's show ends by the window's going, not by a request.
+    QTest::newRow("fullscreen window") << Role::Fullscreen << false;
+    QTest::newRow("sizeable window") << Role::Sizeable << true;
+    QTest::newRow("one of several") << Role::OneOfSeveral << true;
 }
 
-void PlayerWindowsTest::closingTheFullscreenWindowRequestsNoStop() {
-    ShowFixture show({});
-    QPointer<FullscreenPlayerWindow> window = new FullscreenPlayerWindow(*show.form);
+void PlayerWindowsTest::closing() {
+    QFETCH(Role, role);
+    QFETCH(bool, requestsStop);
+    AttachedWindow attached(role);
+    QPointer<PlayerWindow> window = attached.window;
     window->show();
+    attached.showWindow->cutTimer.start();
+    QVERIFY(IsWindowShown(window));
     window->close();
-    QVERIFY(!Slideshow().stopRequested);
+    QCOMPARE(attached.state->stopRequested, requestsStop);
     QVERIFY(!window->isLoaded());
+    QVERIFY(!IsWindowShown(window));
+    QVERIFY(!attached.showWindow->cutTimer.isActive());
     QTRY_VERIFY(!window);
+    QVERIFY(!attached.showWindow);
 }
 
 void PlayerWindowsTest::sizeSetInTwipsReadsBackAsSet() {
     ShowFixture show({});
-    SizeablePlayerWindow window(*show.form, SizeablePlayerWindow::Driver::Itself);
+    SizeablePlayerWindow window(show.services);
     window.show();
     // 5200 twips fall between two pixels at 96 dots per inch.
     window.setTwipsGeometry(100, 200, 5200, 4200);

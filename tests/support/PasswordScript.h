@@ -25,9 +25,9 @@ inline void PressOk(PasswordDialog& dialog) {
 // Answers every password dialog from now on: types `entry`, then `finish` ends the dialog.
 inline void AnswerPassword(ScriptedDialogs& dialogs, const QString& entry,
                            std::function<void(PasswordDialog&)> finish = PressOk) {
-    dialogs.whileModal = [entry, finish](QDialog& dialog) {
-        auto& form = static_cast<PasswordDialog&>(dialog);
-        QTest::keyClicks(form.passwordEdit, entry);
-        finish(form);
+    dialogs.whileModal = [entry, finish](QDialog& modal) {
+        auto& dialog = static_cast<PasswordDialog&>(modal);
+        QTest::keyClicks(dialog.passwordEdit, entry);
+        finish(dialog);
     };
 }
