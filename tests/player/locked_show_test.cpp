@@ -33,14 +33,7 @@ struct MainWindowShow {
         Q_UNUSED(quiet);
         fx.createPlayer = [this](QWidget* parent) {
             auto* player = new ScriptedPlayer(parent);
-            QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
-                if (s != PlayStatePlaying)
-                    return;
-                QTimer::singleShot(0, player, [this, player] {
-                    if (onPlay && player->playState() == PlayStatePlaying)
-                        onPlay(*player);
-                });
-            });
+            ShowFixture::callWhenPlaying(player, onPlay);
             return player;
         };
         form = &fx.load();

@@ -86,15 +86,22 @@ struct ShowFixture {
         players << player;
         if (script)
             script(*player);
-        QObject::connect(player, &MediaPlayer::PlayStateChange, player, [this, player](int s) {
+        callWhenPlaying(player, onPlay);
+        return player;
+    }
+
+    // Runs `onPlay` (if set by then) each time the player starts playing an item, once the
+    // show's own handlers of that moment have run.
+    static void callWhenPlaying(ScriptedPlayer* player,
+                                const std::function<void(ScriptedPlayer&)>& onPlay) {
+        QObject::connect(player, &MediaPlayer::PlayStateChange, player, [player, &onPlay](int s) {
             if (s != PlayStatePlaying)
                 return;
-            QTimer::singleShot(0, player, [this, player] {
+            QTimer::singleShot(0, player, [player, &onPlay] {
                 if (onPlay && player->playState() == PlayStatePlaying)
                     onPlay(*player);
             });
         });
-        return player;
     }
 
     static QString windowName(int mode) { return mode == 1 ? "Form2" : "Form4"; }
