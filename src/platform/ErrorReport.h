@@ -17,7 +17,6 @@ public:
     void writeToStandardError() { m_toStandardError = true; }
 
     const QString& location() const { return m_location; }
-    QWidget* owner() const { return m_owner; }
 
     void step(int line, const std::function<void()>& body);
 

@@ -23,7 +23,6 @@ public:
     QLabel* instructionLabel;
     MediaPlayer* player;
 
-    AppServices& services() { return m_services; }
     bool isLoaded() const { return m_loaded; }
 
     // Closes the window as the program's own step (end of a show, the main window closing), which

@@ -74,7 +74,6 @@ void SingleWindowShow::playNext() {
 void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
     ShowWindow* window = windowFor(fullscreen);
     m_current = window;
-    m_fullscreenItem = fullscreen;
     m_phase = Phase::Playing;
     window->window().showInFront();
     const int line = fullscreen ? 148 : 186;
@@ -130,8 +129,9 @@ void SingleWindowShow::checkItem() {
     }
     const MediaPlayer& player = m_current->player();
     const int state = player.playState();
-    if (m_current->randomStartPending() ||
-        !(m_fullscreenItem ? FullscreenItemOver(state) : SizeableItemOver(state)))
+    const bool over =
+        m_current == m_fullscreen ? FullscreenItemOver(state) : SizeableItemOver(state);
+    if (m_current->randomStartPending() || !over)
         return;
     afterItem(player.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
 }

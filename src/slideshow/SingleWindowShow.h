@@ -57,7 +57,6 @@ private:
     Phase m_phase = Phase::Picking;
     bool m_looping = false;
     bool m_given = false;
-    bool m_fullscreenItem = false;
     std::int32_t m_position = 0;
     std::int32_t m_played = 0;
     QPointer<ShowWindow> m_fullscreen;
