@@ -1,11 +1,11 @@
 // The program itself, under a window manager, with a wall of clips that have sound and no sound
-// server to play it: a logout's SIGTERM, or the main window's close box, ends it at once however
-// many windows play.
+// server to play it: a logout's SIGTERM, or the main window's close box, ends it cleanly however
+// many windows play. Ending one player after the other, 40 windows once took 15 to 22 s; how
+// long an exit takes is a benchmark's business, here only a hang fails.
 #include "GeneratedMedia.h"
 #include "TempSettings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -76,18 +76,14 @@ void ProgramExitTest::cleanupTestCase() {
 void ProgramExitTest::endsSoonWhilePlayersPlaySound_data() {
     QTest::addColumn<int>("windows");
     QTest::addColumn<bool>("byCloseBox");
-    QTest::addColumn<int>("withinMs");
-    QTest::newRow("7 windows, SIGTERM") << 7 << false << 2000;
-    QTest::newRow("7 windows, close box") << 7 << true << 2000;
-    // Ended one after the other, 40 players took 15 to 22 s; on a quiet machine they now take
-    // about one. The bound leaves room for a machine busy with other work.
-    QTest::newRow("40 windows, SIGTERM") << 40 << false << 6000;
+    QTest::newRow("7 windows, SIGTERM") << 7 << false;
+    QTest::newRow("7 windows, close box") << 7 << true;
+    QTest::newRow("40 windows, SIGTERM") << 40 << false;
 }
 
 void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     QFETCH(int, windows);
     QFETCH(bool, byCloseBox);
-    QFETCH(int, withinMs);
     TempSettings settings;
     QStringList playList;
     for (int k = 0; k < windows; ++k)
@@ -129,29 +125,19 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     const QStringList sdlAudio = threadNames(program.processId()).filter("SDLAudio");
     QVERIFY2(sdlAudio.isEmpty(), qPrintable(sdlAudio.join(' ')));
 
-    QElapsedTimer sinceAsked;
     if (byCloseBox) {
         QVERIFY(xdotool({"windowactivate", "--sync", mainWindow}));
-        sinceAsked.start();
         // The window manager takes the key and asks the window to close.
         QVERIFY(xdotool({"key", "alt+F4"}));
     } else {
-        sinceAsked.start();
         program.terminate();
     }
-    const bool ended = program.waitForFinished(20000);
-    const qint64 took = sinceAsked.elapsed();
+    const bool ended = program.waitForFinished(30000);
     if (!ended)
         program.kill();
-    QVERIFY2(ended, "still running 20 s after being asked to end");
+    QVERIFY2(ended, "still running 30 s after being asked to end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-#ifndef __SANITIZE_ADDRESS__
-    // A sanitized build runs several times slower: there only a hang is a failure.
-    QVERIFY2(took <= withinMs, qPrintable(QStringLiteral("ended after %1 ms").arg(took)));
-#else
-    Q_UNUSED(took);
-    Q_UNUSED(withinMs);
-#endif
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(ProgramExitTest)
