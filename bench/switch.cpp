@@ -1,110 +1,254 @@
-// How fast one headless MpvPlayer goes through a show of short clips, against the mpv command
-// playing the same files, and how much CPU a still picture costs in each.
+// How long a fullscreen show in list order takes from one item to the next, and whether black
+// shows between them, for short clips and for pictures: the program against mpv playing the same
+// files, runs alternated, both watched from outside by reading the middle of the screen about
+// every millisecond. Runs itself under Xvfb with openbox.
 //   ./dev bench switch [ROUNDS]
+//
+// Each clip is one colour with a white last frame. Its switch runs from the moment its last frame
+// is due, 14 frames after its first showed, to the moment the next clip's colour shows: at best
+// one frame time (40 ms). Measured from the first frame, a switch also counts a clip that stalls
+// at its start or skips frames to catch up; the time from the white frame as it showed is printed
+// too. A picture's switch runs from the end of the second it is meant to stay.
 #include "GeneratedMedia.h"
-#include "platform/MpvPlayer.h"
+#include "ScreenBench.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <clocale>
+#include <QCoreApplication>
 #include <cstdio>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
-constexpr int kClips = 30;
-constexpr double kStillSeconds = 10;
+constexpr int kClips = 10;
+constexpr int kPictures = 8;
+constexpr int kFramesPerSecond = 25;
+constexpr int kClipFrames = 15;
+constexpr int kPictureSeconds = 1;
+constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
+constexpr double kGuardMs = 90000;
 
-double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// What the middle of the screen shows from a moment on: an entry of the palette, or -1.
+struct Run {
+    double startMs;
+    int seen;
+};
+
+struct ShowMedia {
+    QString name;
+    QStringList files;
+    std::vector<QRgb> colours; // the items' colours, in play order
+    double lastFrameDueMs; // after the first frame shows; for a picture, when its time is up
+    bool marked;           // the last frame is white
+
+    // What the screen may show: the items' colours, then white, then black.
+    std::vector<QRgb> palette() const {
+        std::vector<QRgb> all = colours;
+        all.push_back(qRgb(255, 255, 255));
+        all.push_back(qRgb(0, 0, 0));
+        return all;
+    }
+    int marker() const { return int(files.size()); }
+    int black() const { return int(files.size()) + 1; }
+};
+
+// Item colours far enough apart that the screen's reading never matches two.
+QColor itemColour(int item, int items) {
+    return QColor::fromHsv(item * 360 / items, 200, 220);
 }
 
-// Plays the items one after another, the next one set when the last has come to rest.
-double playThroughPlayer(const QStringList& items, double pictureSeconds = 5) {
-    QElapsedTimer wall;
-    wall.start();
-    MpvPlayer player(nullptr, MpvPlayer::Output::Headless);
-    player.setPictureDuration(pictureSeconds);
-    QEventLoop loop;
-    int next = 0;
-    QObject::connect(&player, &MediaPlayer::PlayStateChange, &loop, [&](int state) {
-        if (state != PlayStateStopped && state != PlayStateReady)
-            return;
-        if (next < items.count())
-            player.setURL(items[next++]);
-        else
-            loop.quit();
-    });
-    player.setURL(items[next++]);
-    loop.exec();
-    return wall.elapsed() / 1000.0;
+ShowMedia makeClips(const QString& folder) {
+    ShowMedia media{"clips", {}, {}, (kClipFrames - 1) * kFrameMs, true};
+    for (int i = 0; i < kClips; ++i) {
+        const QColor colour = itemColour(i, kClips);
+        media.files << generateMedia(
+            folder, QStringLiteral("clip%1.mp4").arg(i + 1),
+            {.seconds = kClipFrames / double(kFramesPerSecond),
+             .colour = colour,
+             .size = {1280, 720},
+             .audio = false,
+             .framesPerSecond = kFramesPerSecond,
+             .videoFilter = paintFrames(Qt::white, QStringLiteral("gte(n,%1)").arg(kClipFrames - 1))});
+        media.colours.push_back(colour.rgb());
+    }
+    return media;
 }
 
-double playThroughMpv(const QStringList& arguments) {
-    QElapsedTimer wall;
-    wall.start();
-    QProcess mpv;
-    mpv.start(QStringLiteral("mpv"),
-              QStringList{"--no-config", "--vo=null", "--ao=null", "--really-quiet"} << arguments);
-    if (!mpv.waitForFinished(600000) || mpv.exitCode() != 0)
-        qFatal("mpv failed: %s", qPrintable(mpv.readAllStandardError()));
-    return wall.elapsed() / 1000.0;
+ShowMedia makePictures(const QString& folder) {
+    ShowMedia media{"pictures", {}, {}, kPictureSeconds * 1000.0, false};
+    for (int i = 0; i < kPictures; ++i) {
+        const QColor colour = itemColour(i, kPictures);
+        media.files << generateMedia(folder, QStringLiteral("picture%1.png").arg(i + 1),
+                                     {.colour = colour, .size = {1280, 720}});
+        media.colours.push_back(colour.rgb());
+    }
+    return media;
 }
 
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.count() / 2;
-    return values.count() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+// What the middle of the screen showed while `player` played `media`, from its start until the
+// last item has had its time.
+std::vector<Run> watch(const Desktop& desktop, ChildProcess& player, const ShowMedia& media) {
+    const QPoint centre = desktop.screen().center();
+    const int lastItem = int(media.files.size()) - 1;
+    const std::vector<QRgb> palette = media.palette();
+    const double startMs = monotonicMs();
+    std::optional<double> lastItemMs;
+    std::vector<Run> runs;
+    for (;;) {
+        const double nowMs = monotonicMs();
+        const int seen = matchColour(desktop.pixel(centre), palette);
+        if (runs.empty() || runs.back().seen != seen)
+            runs.push_back({nowMs, seen});
+        if (seen == lastItem && !lastItemMs)
+            lastItemMs = nowMs;
+        if ((lastItemMs && nowMs - *lastItemMs > media.lastFrameDueMs + 1500) ||
+            nowMs - startMs > kGuardMs || !player.running())
+            return runs;
+        sleepMs(1);
+    }
+}
+
+struct Switches {
+    std::vector<double> ms;               // from the moment the last frame is due
+    std::vector<double> fromShownLastMs; // from the moment the last frame showed
+    int switches = 0;
+    int lastFrameSkipped = 0; // a clip whose white frame never showed
+    int showingBlack = 0;
+    int showingOther = 0; // neither item nor black: the desktop, another window
+    int missing = 0;      // an item that never showed
+
+    void add(const Switches& run) {
+        ms.insert(ms.end(), run.ms.begin(), run.ms.end());
+        fromShownLastMs.insert(fromShownLastMs.end(), run.fromShownLastMs.begin(),
+                               run.fromShownLastMs.end());
+        switches += run.switches;
+        lastFrameSkipped += run.lastFrameSkipped;
+        showingBlack += run.showingBlack;
+        showingOther += run.showingOther;
+        missing += run.missing;
+    }
+};
+
+Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media) {
+    Switches result;
+    const auto firstRun = [&runs](int seen, size_t from) {
+        size_t i = from;
+        while (i < runs.size() && runs[i].seen != seen)
+            ++i;
+        return i;
+    };
+    for (int item = 0; item + 1 < int(media.files.size()); ++item) {
+        ++result.switches;
+        const size_t shown = firstRun(item, 0);
+        const size_t next = firstRun(item + 1, shown);
+        if (next >= runs.size()) {
+            ++result.missing;
+            continue;
+        }
+        const double nextMs = runs[next].startMs;
+        result.ms.push_back(nextMs - (runs[shown].startMs + media.lastFrameDueMs));
+        if (media.marked) {
+            // The white frame; when it never showed, the moment the clip's colour left.
+            size_t lastFrame = firstRun(media.marker(), shown);
+            if (lastFrame > next) {
+                ++result.lastFrameSkipped;
+                lastFrame = next;
+                while (runs[lastFrame - 1].seen != item)
+                    --lastFrame;
+            }
+            result.fromShownLastMs.push_back(nextMs - runs[lastFrame].startMs);
+        }
+        bool black = false, other = false;
+        for (size_t i = shown + 1; i < next; ++i) {
+            black = black || runs[i].seen == media.black();
+            other = other || runs[i].seen == -1;
+        }
+        result.showingBlack += black;
+        result.showingOther += other;
+    }
+    return result;
+}
+
+QString programSettings(const ShowMedia& media) {
+    return QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\nOption3=False\n"
+                          "Option4=False\nOption5=True\nInfinite%20Loop=0\nCheck1=0\nCheck2=1\n"
+                          "Check4=0\nImageTime=%2\n")
+        .arg(media.files.join(';'))
+        .arg(kPictureSeconds);
+}
+
+Switches runProgram(Desktop& desktop, const ShowMedia& media) {
+    const std::unique_ptr<ChildProcess> program = desktop.startProgramShow(programSettings(media));
+    return measureSwitches(watch(desktop, *program, media), media);
+}
+
+Switches runMpv(Desktop& desktop, const ShowMedia& media) {
+    QStringList arguments{"--fs", QStringLiteral("--image-display-duration=%1").arg(kPictureSeconds)};
+    const std::unique_ptr<ChildProcess> mpv = desktop.startMpv(arguments + media.files);
+    return measureSwitches(watch(desktop, *mpv, media), media);
+}
+
+// The medians, and how many switches showed what.
+QString describe(const ShowMedia& media, const Switches& switches) {
+    QString text = QStringLiteral("%1 ms").arg(median(switches.ms), 0, 'f', 1);
+    if (media.marked)
+        text += QStringLiteral(" (%1 ms from the last frame shown, which %2 of %3 skipped)")
+                    .arg(median(switches.fromShownLastMs), 0, 'f', 1)
+                    .arg(switches.lastFrameSkipped)
+                    .arg(switches.switches);
+    return text + QStringLiteral(", black in %1, other in %2, missing %3 of %4 switches")
+                      .arg(switches.showingBlack)
+                      .arg(switches.showingOther)
+                      .arg(switches.missing)
+                      .arg(switches.switches);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    QCoreApplication app(argc, argv);
+    const int rounds = startBench(argc, argv);
 
-    QTemporaryDir dir;
-    const QString first = generateMedia(dir.path(), "clip01.mp4");
-    const QString still = generateMedia(dir.path(), "still.png");
-    if (first.isEmpty() || still.isEmpty())
-        qFatal("could not make the media");
-    QStringList clips = {first};
-    for (int i = 2; i <= kClips; ++i) {
-        clips << dir.filePath(QString::asprintf("clip%02d.mp4", i));
-        QFile::copy(first, clips.last());
+    QTemporaryDir folder;
+    const ShowMedia shows[] = {makeClips(folder.path()), makePictures(folder.path())};
+    for (const ShowMedia& media : shows) {
+        if (media.files.contains(QString()))
+            return 1;
     }
-
-    double before = cpuSeconds(RUSAGE_SELF);
-    playThroughPlayer({still}, kStillSeconds);
-    const double playerCpu = cpuSeconds(RUSAGE_SELF) - before;
-    before = cpuSeconds(RUSAGE_CHILDREN);
-    playThroughMpv({QString("--image-display-duration=%1").arg(kStillSeconds), still});
-    const double mpvCpu = cpuSeconds(RUSAGE_CHILDREN) - before;
-    std::printf("still picture for %g s, CPU seconds: player %.3f, mpv %.3f\n", kStillSeconds,
-                playerCpu, mpvCpu);
+    Desktop desktop;
+    std::printf("switch: fullscreen %dx%d, %d clips of %d frames at %d frames/s (1280x720), "
+                "%d pictures of %d s; against %s\n",
+                desktop.screen().width(), desktop.screen().height(), kClips, kClipFrames,
+                kFramesPerSecond, kPictures, kPictureSeconds, qPrintable(describeMpv()));
     std::fflush(stdout);
 
-    QList<double> ratios;
+    Switches program[2], mpv[2];
     for (int round = 1; round <= rounds; ++round) {
-        const double player = playThroughPlayer(clips);
-        const double mpv = playThroughMpv(clips);
-        ratios << player / mpv;
-        std::printf("round %d, %d clips of 1 s, wall seconds: player %.3f, mpv %.3f\n", round,
-                    kClips, player, mpv);
-        std::fflush(stdout);
+        for (int kind = 0; kind < 2; ++kind) {
+            const ShowMedia& media = shows[kind];
+            const Switches ours = runProgram(desktop, media);
+            const Switches theirs = runMpv(desktop, media);
+            std::printf("switch: round %d, %s: program %s; mpv %s\n", round,
+                        qPrintable(media.name), qPrintable(describe(media, ours)),
+                        qPrintable(describe(media, theirs)));
+            std::fflush(stdout);
+            program[kind].add(ours);
+            mpv[kind].add(theirs);
+        }
     }
-    std::printf("switch: player/mpv = %.3f\n", median(ratios));
-    std::fflush(stdout);
+    std::printf("switch: a switch runs from the moment an item's last frame is due (its first "
+                "frame's showing plus %d frames of %.0f ms for a clip, at best one frame from the "
+                "next clip; plus %d s for a picture) to the next item's first frame\n",
+                kClipFrames - 1, kFrameMs, kPictureSeconds);
+    std::vector<double> ratios;
+    for (int kind = 0; kind < 2; ++kind) {
+        ratios.push_back(median(program[kind].ms) / median(mpv[kind].ms));
+        std::printf("switch: %s, all rounds: program %s; mpv %s; ratio %.2f\n",
+                    qPrintable(shows[kind].name), qPrintable(describe(shows[kind], program[kind])),
+                    qPrintable(describe(shows[kind], mpv[kind])), ratios.back());
+    }
+    std::printf("switch: black frames counts the program's switches, clips and pictures of every "
+                "round, that showed black (of %d); the ratio is the worse of clips and pictures\n",
+                program[0].switches + program[1].switches);
+    std::printf("switch: black frames = %d\n", program[0].showingBlack + program[1].showingBlack);
+    std::printf("switch: program/mpv = %.2f\n", std::max(ratios[0], ratios[1]));
     return 0;
 }

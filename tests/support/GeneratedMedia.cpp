@@ -42,13 +42,16 @@ const QHash<QString, Format>& formats() {
 
 QStringList ffmpegArguments(const Format& format, const MediaOptions& options,
                             const QString& path) {
-    const QString colour = QStringLiteral("color=c=0x%1:s=%2x%3:r=25")
+    const QString colour = QStringLiteral("color=c=0x%1:s=%2x%3:r=%4")
                                .arg(options.colour.name().mid(1))
                                .arg(options.size.width())
-                               .arg(options.size.height());
+                               .arg(options.size.height())
+                               .arg(options.framesPerSecond);
     QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi"};
+    const QStringList filter =
+        options.videoFilter.isEmpty() ? QStringList() : QStringList{"-vf", options.videoFilter};
     if (format.video.isEmpty())
-        return args << "-i" << colour << "-frames:v"
+        return args << "-i" << colour << filter << "-frames:v"
                     << "1" << path;
     const QString seconds = QString::number(options.seconds);
     args << "-i" << colour + ":d=" + seconds;
@@ -57,7 +60,7 @@ QStringList ffmpegArguments(const Format& format, const MediaOptions& options,
              << "lavfi"
              << "-i"
              << "sine=frequency=440:d=" + seconds << format.audio;
-    return args << format.video << "-t" << seconds << path;
+    return args << filter << format.video << "-t" << seconds << path;
 }
 
 } // namespace

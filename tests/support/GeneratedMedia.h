@@ -10,6 +10,8 @@ struct MediaOptions {
     QColor colour = Qt::red;
     QSize size{160, 120};
     bool audio = true; // a quiet tone under a video; pictures have none
+    int framesPerSecond = 25;
+    QString videoFilter{}; // an ffmpeg filter chain over the picture, e.g. to mark chosen frames
 };
 
 // Makes folder/fileName; its extension picks the format: videos mp4, mov, mkv, webm, avi, ogv,
