@@ -8,11 +8,15 @@
 // is due, 14 frames after its first showed, to the moment the next clip's colour shows: at best
 // one frame time (40 ms). Measured from the first frame, a switch also counts a clip that stalls
 // at its start or skips frames to catch up; the time from the white frame as it showed is printed
-// too. A picture's switch runs from the end of the second it is meant to stay.
+// too. A picture's switch runs from the end of the second it is meant to stay. Before the rounds,
+// mpv plays the clips joined into one file, where nothing switches: the reading from outside
+// should give one frame time there.
 #include "GeneratedMedia.h"
 #include "ScreenBench.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <optional>
 
@@ -46,8 +50,9 @@ struct ShowMedia {
         all.push_back(qRgb(0, 0, 0));
         return all;
     }
-    int marker() const { return int(files.size()); }
-    int black() const { return int(files.size()) + 1; }
+    int items() const { return int(colours.size()); }
+    int marker() const { return items(); }
+    int black() const { return items() + 1; }
 };
 
 // Item colours far enough apart that the screen's reading never matches two.
@@ -83,11 +88,31 @@ ShowMedia makePictures(const QString& folder) {
     return media;
 }
 
+// The clips as one file, which has no switch: mpv shows it one frame from the white frame to the
+// next colour, so the reading from outside is seen to hold.
+ShowMedia joinClips(const ShowMedia& clips, const QString& folder) {
+    ShowMedia joined = clips;
+    joined.name = QStringLiteral("clips joined into one file");
+    joined.files = QStringList{folder + QStringLiteral("/joined.mp4")};
+    QFile list(folder + QStringLiteral("/clips.txt"));
+    if (list.open(QIODevice::WriteOnly)) {
+        for (const QString& clip : clips.files)
+            list.write(QStringLiteral("file '%1'\n").arg(clip).toUtf8());
+        list.close();
+    }
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i",
+                                            list.fileName(), "-c", "copy", joined.files.first()});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        joined.files = QStringList{QString()};
+    return joined;
+}
+
 // What the middle of the screen showed while `player` played `media`, from its start until the
 // last item has had its time.
 std::vector<Run> watch(const Desktop& desktop, ChildProcess& player, const ShowMedia& media) {
     const QPoint centre = desktop.screen().center();
-    const int lastItem = int(media.files.size()) - 1;
+    const int lastItem = media.items() - 1;
     const std::vector<QRgb> palette = media.palette();
     const double startMs = monotonicMs();
     std::optional<double> lastItemMs;
@@ -135,7 +160,7 @@ Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media) {
             ++i;
         return i;
     };
-    for (int item = 0; item + 1 < int(media.files.size()); ++item) {
+    for (int item = 0; item + 1 < media.items(); ++item) {
         ++result.switches;
         const size_t shown = firstRun(item, 0);
         const size_t next = firstRun(item + 1, shown);
@@ -209,7 +234,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const ShowMedia shows[] = {makeClips(folder.path()), makePictures(folder.path())};
-    for (const ShowMedia& media : shows) {
+    const ShowMedia joined = joinClips(shows[0], folder.path());
+    for (const ShowMedia& media : {shows[0], shows[1], joined}) {
         if (media.files.contains(QString()))
             return 1;
     }
@@ -218,6 +244,8 @@ int main(int argc, char** argv) {
                 "%d pictures of %d s; against %s\n",
                 desktop.screen().width(), desktop.screen().height(), kClips, kClipFrames,
                 kFramesPerSecond, kPictures, kPictureSeconds, qPrintable(describeMpv()));
+    std::printf("switch: mpv, %s: %s\n", qPrintable(joined.name),
+                qPrintable(describe(joined, runMpv(desktop, joined))));
     std::fflush(stdout);
 
     Switches program[2], mpv[2];
