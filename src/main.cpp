@@ -25,7 +25,9 @@ int main(int argc, char* argv[]) {
     MainWindow window(services);
     // Before start-up, so that a logout while it runs still closes through the window.
     CloseOnTerminationSignals(&window, [&window] { window.closeForSystem(); });
-    window.load();
+    // Whatever ends the event loop, no save waits for a timer that will not fire.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] { settings.flush(); });
+    window.load(MainWindow::StartupRebuild::OnceShown);
     window.show();
     return QApplication::exec();
 }

@@ -25,9 +25,11 @@ public:
     explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up: restores the options and both lists and rebuilds the play list. Runs once,
-    // before the window is shown.
-    void load();
+    // Start-up, run once before the window is shown: restores the options and both lists, then
+    // rebuilds the play list. With OnceShown the rebuild waits for the event loop, so that the
+    // window is on screen, painted and responsive while a big folder list is walked.
+    enum class StartupRebuild { Now, OnceShown };
+    void load(StartupRebuild rebuild = StartupRebuild::Now);
 
     // Stores a password still being typed; call before anything reads "Password".
     void commitPassword();

@@ -50,13 +50,9 @@ void MainWindow::connectOptions() {
 }
 
 void MainWindow::saveOption(const QString& key, const QString& value) {
-    // The option handlers have no error box of their own; a store that cannot be written
-    // must not take the panel down with it.
-    try {
-        m_services.settings.saveSetting(key, value);
-    } catch (const Failure& failure) {
-        qWarning("%s", failure.what());
-    }
+    // The option handlers have no error box of their own: outside a start-up step, the store
+    // only logs a write of theirs that fails.
+    m_services.settings.saveSetting(key, value);
 }
 
 void MainWindow::randomStartChanged() {

@@ -2,6 +2,7 @@
 #include "medialist/ListCodec.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
+#include "platform/SettingsStore.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 #include "player/PlayerWindow.h"
@@ -38,12 +39,17 @@ void MainWindow::saveBeforeClosing() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_QueryUnload"), this);
     if (m_closingForSystem)
         report.writeToStandardError();
-    report.step(
-        110, [&] { SaveListSetting(m_services.settings, QStringLiteral("Videos"), *fileList); });
-    report.step(122, [&] {
-        SaveListSetting(m_services.settings, QStringLiteral("Listview5"), *folderList);
-    });
+    // Each step writes what is unsaved, so that a write that fails is reported at its line.
     commitPassword();
+    SettingsStore& store = m_services.settings;
+    report.step(110, [&] {
+        SaveListSetting(store, QStringLiteral("Videos"), *fileList);
+        store.flush();
+    });
+    report.step(122, [&] {
+        SaveListSetting(store, QStringLiteral("Listview5"), *folderList);
+        store.flush();
+    });
     report.step(124, [] { QCoreApplication::processEvents(); });
     report.step(126, [this] { m_slideshow->requestStop(); });
     report.step(128, [] { QCoreApplication::processEvents(); });

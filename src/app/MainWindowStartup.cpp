@@ -18,8 +18,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
-void MainWindow::load() {
+void MainWindow::load(StartupRebuild rebuild) {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
     SettingsStore& store = m_services.settings;
     const QString folder = m_services.programFolder;
@@ -89,10 +90,19 @@ void MainWindow::load() {
         });
         report.step(190, [&] { folderList->addItems(rows); });
     }
-    report.step(194, [&] { m_mediaLists->rebuildPlayList(); });
+    // The play order is restored before the rebuild, which may outlast the window's appearance.
     const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
     report.step(196, [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
     report.step(198, [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
+
+    const auto rebuildPlayList = [this] {
+        ErrorReport rebuildReport(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
+        rebuildReport.step(194, [this] { m_mediaLists->rebuildPlayList(); });
+    };
+    if (rebuild == StartupRebuild::Now)
+        rebuildPlayList();
+    else
+        QTimer::singleShot(0, this, rebuildPlayList);
 }
 
 void MainWindow::applySkinIfPresent() {

@@ -30,7 +30,7 @@ struct MediaListWidgets {
 };
 
 // Owns the commands that edit the file list and the folder list, and the play-list rebuild.
-// Every change of a list is saved to the store at once, so that a crash loses no edit.
+// Every change of a list is saved to the store at once, which writes it within moments.
 class MediaListController : public QObject {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class QWidget;
@@ -20,17 +22,30 @@ public:
 
     void step(int line, const std::function<void()>& body);
 
+    // A step's report and line, kept by work that the step leaves to be done later (the
+    // settings store's deferred write), so that its failure is reported as the step would have.
+    struct Step;
+    // The innermost step running now on this thread, if any.
+    static std::optional<Step> runningStep();
+
     // The test of an If or a loop: a failing test counts as passed, so the guarded block runs.
     bool test(int line, const std::function<bool()>& condition);
 
     // The exact text of the box; location is "Window.Procedure".
     static QString message(const QString& description, const QString& location, int line);
 
-private:
-    void report(const QString& description, int line);
+    // Shows (or writes) a failure as a step at `line` does.
+    void report(const QString& description, int line) const;
 
-    Dialogs& m_dialogs;
+private:
+    Dialogs* m_dialogs;
     QString m_location;
-    QWidget* m_owner;
+    // A kept report may outlive its window.
+    QPointer<QWidget> m_owner;
     bool m_toStandardError = false;
+};
+
+struct ErrorReport::Step {
+    ErrorReport report;
+    int line;
 };

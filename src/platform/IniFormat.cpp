@@ -243,16 +243,9 @@ void appendEscapedValue(QByteArray& out, const QString& text) {
     }
 }
 
-void appendSetting(QByteArray& out, QStringView key, const QVariant& value) {
-    appendEscapedKey(out, key);
-    out += '=';
-    appendEscapedValue(out, value.toString());
-    out += '\n';
-}
-
 } // namespace
 
-bool read(QIODevice& device, QSettings::SettingsMap& map) {
+void read(QIODevice& device, QSettings::SettingsMap& map) {
     const QByteArray text = device.readAll();
     QByteArrayView rest(text);
     if (rest.startsWith("\xEF\xBB\xBF"))
@@ -276,21 +269,33 @@ bool read(QIODevice& device, QSettings::SettingsMap& map) {
         map.insert(section + unescapedKey(line.first(equals).trimmed()),
                    textOf(unescapedValue(line.sliced(equals + 1).trimmed())));
     }
-    return true;
 }
 
-bool write(QIODevice& device, const QSettings::SettingsMap& map) {
+QByteArray settingLine(QStringView key, const QString& value) {
+    QByteArray line;
+    appendEscapedKey(line, key);
+    line += '=';
+    appendEscapedValue(line, value);
+    line += '\n';
+    return line;
+}
+
+QByteArray fileText(const QMap<QString, QByteArray>& lines) {
+    qsizetype size = 0;
+    for (const QByteArray& line : lines)
+        size += line.size();
     QByteArray out;
+    out.reserve(size + 64 * lines.size());
     // Like Qt's writer: the keys outside any section first, under [General].
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         if (it.key().contains(u'/'))
             continue;
         if (out.isEmpty())
             out += "[General]\n";
-        appendSetting(out, it.key(), it.value());
+        out += it.value();
     }
     std::optional<QStringView> section;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         const QStringView key(it.key());
         const qsizetype slash = key.indexOf(u'/');
         if (slash < 0)
@@ -310,15 +315,9 @@ bool write(QIODevice& device, const QSettings::SettingsMap& map) {
             }
             out += "]\n";
         }
-        appendSetting(out, key.sliced(slash + 1), it.value());
+        out += it.value();
     }
-    return device.write(out) == out.size();
-}
-
-QSettings::Format format() {
-    static const QSettings::Format registered =
-        QSettings::registerFormat(QStringLiteral("ini"), read, write);
-    return registered;
+    return out;
 }
 
 } // namespace ini

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QSettings>
 
 class QIODevice;
@@ -14,12 +16,14 @@ namespace ini {
 
 // Keys in the map are "Section/key"; keys outside any section (or under [General]) have no
 // section part. Never fails: a line that cannot be parsed is left out.
-bool read(QIODevice& device, QSettings::SettingsMap& map);
+void read(QIODevice& device, QSettings::SettingsMap& map);
 
-// Values are written as texts. Fails only when the device does.
-bool write(QIODevice& device, const QSettings::SettingsMap& map);
+// One setting's line, "key=value\n" with both escaped; `key` is without its section. A store
+// keeps each line, so that writing a file costs a copy of the lines however long a value is.
+QByteArray settingLine(QStringView key, const QString& value);
 
-// The two functions above registered with QSettings for files ending in ".ini".
-QSettings::Format format();
+// The text of a file: `lines` maps each "Section/key" (no section part outside any section) to
+// its setting line. Sections and keys come in the order Qt's writer gives them.
+QByteArray fileText(const QMap<QString, QByteArray>& lines);
 
 } // namespace ini

@@ -1,36 +1,194 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/Failure.h"
+#include "platform/ErrorReport.h"
 #include "platform/IniFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <optional>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
 const QString kSection = QStringLiteral("Kestrelview/");
 
-std::unique_ptr<QSettings> openSettings() {
-    auto settings =
-        std::make_unique<QSettings>(ini::format(), QSettings::UserScope,
-                                    QStringLiteral("Ambertide"), QStringLiteral("Ambertide"));
-    settings->setAtomicSyncRequired(true);
-    return settings;
+QString settingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Ambertide/Ambertide.ini");
 }
+
+// What tells one version of the file from another: a replacement gives a new inode.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    static FileStamp of(const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {true, info.st_ino, info.st_size,
+                std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    }
+    bool operator==(const FileStamp& other) const {
+        return std::tie(exists, inode, size, modifiedNs) ==
+               std::tie(other.exists, other.inode, other.size, other.modifiedNs);
+    }
+};
 
 } // namespace
 
-SettingsStore::SettingsStore() : m_settings(openSettings()) {}
+class SettingsStore::File {
+public:
+    explicit File(QString path) : m_path(std::move(path)) {
+        read();
+        m_delay.setSingleShot(true);
+        m_delay.setInterval(kWriteDelayMs);
+        QObject::connect(&m_delay, &QTimer::timeout, [this] { write(std::nullopt); });
+    }
+
+    // The last store has gone: nobody is left to show a box.
+    ~File() {
+        if (!writeFile())
+            qWarning("%s", qPrintable(failureText()));
+        openFiles().remove(m_path);
+    }
+
+    // One shared state per file, as long as a store holds it.
+    static std::shared_ptr<File> open(const QString& path) {
+        std::shared_ptr<File> file = openFiles().value(path).lock();
+        if (file) {
+            file->takeChangesOnDisk();
+            return file;
+        }
+        file = std::make_shared<File>(path);
+        openFiles().insert(path, file);
+        return file;
+    }
+
+    const QString& path() const { return m_path; }
+
+    QString value(const QString& key, const QString& defaultText) const {
+        return m_values.value(key, defaultText);
+    }
+
+    void save(const QString& key, const QString& value) {
+        const auto known = m_values.constFind(key);
+        if (known != m_values.cend() && *known == value)
+            return;
+        m_values.insert(key, value);
+        m_lines.remove(key);
+        m_unsaved.insert(key);
+        if (!m_reporter)
+            m_reporter = ErrorReport::runningStep();
+        if (!m_delay.isActive())
+            m_delay.start();
+    }
+
+    // Writes the unsaved changes; a failure goes to `reporter`, else to the step that made them.
+    void write(std::optional<ErrorReport::Step> reporter) {
+        m_delay.stop();
+        const std::optional<ErrorReport::Step> changedBy = std::exchange(m_reporter, std::nullopt);
+        if (writeFile())
+            return;
+        if (!reporter)
+            reporter = changedBy;
+        if (reporter)
+            reporter->report.report(failureText(), reporter->line);
+        else
+            qWarning("%s", qPrintable(failureText()));
+    }
+
+private:
+    static QHash<QString, std::weak_ptr<File>>& openFiles() {
+        static QHash<QString, std::weak_ptr<File>> files;
+        return files;
+    }
+
+    QString failureText() const {
+        return QStringLiteral("Cannot write the settings file %1").arg(m_path);
+    }
+
+    void read() {
+        m_stamp = FileStamp::of(m_path);
+        QFile file(m_path);
+        QSettings::SettingsMap map;
+        if (file.open(QIODevice::ReadOnly))
+            ini::read(file, map);
+        m_values.clear();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            m_values.insert(it.key(), it.value().toString());
+        m_lines.clear();
+    }
+
+    // Another program (or an editor) may have changed the file since it was read: its values
+    // are taken, and the unsaved changes go on top, as QSettings does.
+    void takeChangesOnDisk() {
+        if (FileStamp::of(m_path) == m_stamp)
+            return;
+        QHash<QString, QString> unsaved;
+        for (const QString& key : std::as_const(m_unsaved))
+            unsaved.insert(key, m_values.value(key));
+        read();
+        for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it)
+            m_values.insert(it.key(), it.value());
+    }
+
+    bool writeFile() {
+        if (m_unsaved.isEmpty())
+            return true;
+        takeChangesOnDisk();
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+            if (!m_lines.contains(it.key())) {
+                const qsizetype slash = it.key().indexOf(u'/');
+                m_lines.insert(it.key(), ini::settingLine(QStringView(it.key()).sliced(slash + 1),
+                                                          it.value()));
+            }
+        }
+        const QByteArray text = ini::fileText(m_lines);
+        QDir().mkpath(QFileInfo(m_path).path());
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+            return false;
+        m_unsaved.clear();
+        m_stamp = FileStamp::of(m_path);
+        return true;
+    }
+
+    const QString m_path;
+    QMap<QString, QString> m_values; // keys "Section/key"
+    QMap<QString, QByteArray> m_lines; // each value's line, made when the file is next written
+    QSet<QString> m_unsaved;
+    std::optional<ErrorReport::Step> m_reporter; // the first unsaved change made in a step
+    FileStamp m_stamp;
+    QTimer m_delay;
+};
+
+SettingsStore::SettingsStore() : m_file(File::open(settingsPath())) {}
+
+SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::getSetting(const QString& key, const QString& defaultText) const {
-    return m_settings->value(kSection + key, defaultText).toString();
+    return m_file->value(kSection + key, defaultText);
 }
 
 void SettingsStore::saveSetting(const QString& key, const QString& value) {
-    // QSettings keeps the first error it meets for good, which would report every later save as
-    // failed after the disk has room again. Qt shares the file's unsaved changes between the
-    // objects open on it, so the new object, made before the old one goes, writes them too.
-    if (m_settings->status() != QSettings::NoError)
-        m_settings = openSettings();
-    m_settings->setValue(kSection + key, value);
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        throw Failure(QStringLiteral("Cannot write the settings file %1").arg(fileName()));
+    m_file->save(kSection + key, value);
+}
+
+void SettingsStore::flush() {
+    m_file->write(ErrorReport::runningStep());
+}
+
+QString SettingsStore::fileName() const {
+    return m_file->path();
 }

@@ -1,23 +1,41 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 
 #include <memory>
 
-// The per-user store: application "Ambertide", section "Kestrelview". Values are texts; a read
-// of an absent key yields the caller's default. Every save reaches the disk before it returns,
-// by an atomic replacement of the file, and a save that cannot be written fails. A line of the
-// file that cannot be parsed is skipped: it is no failure.
+// The per-user store: application "Ambertide", section "Kestrelview", in
+// $XDG_CONFIG_HOME/Ambertide/Ambertide.ini. Values are texts; a read of an absent key yields the
+// caller's default. A line of the file that cannot be parsed is skipped: it is no failure.
+//
+// The file is read once. A save changes the value at once and starts a write of the whole file
+// within kWriteDelayMs, so that a burst of saves (typing in a box, the restores of start-up)
+// costs one write; every line is escaped once, when its value changes, so a write costs about a
+// copy of the file however long its lists are. A write replaces the file atomically. flush()
+// writes at once: before a show starts and before the program ends. Stores open on one file
+// share its values, as QSettings objects do.
+//
+// A write that fails is reported by the error report step that runs flush(), if any; a write
+// that nobody asked for (the timer's, or a flush outside any step) is reported by the step that
+// made the first of its changes, in that step's box or on stderr as the step reports, and is only
+// logged when no step made them (the option handlers have no report). The changes stay unsaved,
+// so the next write tries again; a write that succeeds reports nothing.
 class SettingsStore {
 public:
+    static constexpr int kWriteDelayMs = 250;
+
     SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     QString getSetting(const QString& key, const QString& defaultText) const;
     void saveSetting(const QString& key, const QString& value);
+    void flush();
 
-    QString fileName() const { return m_settings->fileName(); }
+    QString fileName() const;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    class File;
+    std::shared_ptr<File> m_file;
 };

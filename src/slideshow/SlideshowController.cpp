@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
 #include "player/SizeablePlayerWindow.h"
@@ -71,6 +72,7 @@ void SlideshowController::startSlideshow() {
             window->window().showInFront();
         return;
     }
+    m_show.services.settings.flush(); // a kiosk show may end only when the power does
     Dialogs& dialogs = m_show.services.dialogs;
     const ShowOptions& options = m_show.options;
     ErrorReport report(dialogs, QStringLiteral("Form1.PushButton2_Click"), m_show.owner);

@@ -1,9 +1,12 @@
 #include "MainWindowFixture.h"
+#include "ScriptedPlayer.h"
 #include "app/PasswordField.h"
 #include "platform/PasswordHash.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -86,6 +89,36 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("7a"));
         QCOMPARE(fx.stored(key), QStringLiteral("7a"));
+    }
+
+    // Each keystroke saves the box; the burst reaches the disk as one write of the whole file.
+    void typingInABoxIsOneWriteOfTheWholeFile() {
+        MainWindowFixture fx;
+        fx.settingsFolder.writeRaw(QStringLiteral("Videos=\"/v/a.mp4;/v/b.mp4\""));
+        MainWindow& form = fx.load();
+        fx.settings().flush(); // what start-up restored
+        SettingsFileWrites writes(fx.settingsFolder);
+        form.pictureTimeEdit->selectAll();
+        QTest::keyClicks(form.pictureTimeEdit, QStringLiteral("12345"));
+        QTRY_VERIFY(fx.settingsFolder.readRaw().contains(QStringLiteral("\nImageTime=12345\n")));
+        QTest::qWait(2 * SettingsStore::kWriteDelayMs); // room for a second write to show
+        QCOMPARE(writes.count(), 1);
+        const QString file = fx.settingsFolder.readRaw();
+        QVERIFY2(file.contains(QStringLiteral("\nVideos=\"/v/a.mp4;/v/b.mp4\"\n")), qPrintable(file));
+        QVERIFY2(file.contains(QStringLiteral("\nOption5=False\n")), qPrintable(file));
+    }
+
+    // A show may end only with the power: what the panel holds when it starts is on disk.
+    void changeJustBeforeAShowIsOnDiskWhenItStarts() {
+        MainWindowFixture fx;
+        fx.createPlayer = [](QWidget* parent) { return new ScriptedPlayer(parent); };
+        fx.settingsFolder.writeRaw(QStringLiteral("Videos=/v/a.mp4"));
+        MainWindow& form = fx.load();
+        fx.settings().flush(); // what start-up restored
+        form.muteCheck->setChecked(true);
+        form.startButton->click();
+        QVERIFY(form.slideshow().isShowRunning());
+        QVERIFY(fx.settingsFolder.readRaw().contains(QStringLiteral("\nCheck2=1\n")));
     }
 
     void leavingANonNumericBoxComplainsAndTakesTheFocusBack_data() {

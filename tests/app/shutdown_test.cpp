@@ -170,6 +170,25 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
+    void changeJustBeforeTheWindowClosesIsOnDiskOnceItHasClosed_data() {
+        QTest::addColumn<bool>("forTheSystem");
+        QTest::newRow("close box") << false;
+        QTest::newRow("close for the system") << true;
+    }
+    void changeJustBeforeTheWindowClosesIsOnDiskOnceItHasClosed() {
+        QFETCH(bool, forTheSystem);
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        fx.settings().flush(); // what start-up restored
+        form.show();
+        form.pictureTimeEdit->setText(QStringLiteral("9"));
+        if (forTheSystem)
+            form.closeForSystem();
+        else
+            QVERIFY(form.close());
+        QVERIFY(fx.settingsFolder.readRaw().contains(QStringLiteral("\nImageTime=9\n")));
+    }
+
     void terminationSignalClosesTheWindowAndSavesTheLists_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("saved");

@@ -107,7 +107,7 @@ private slots:
         const QString stored = fx.stored("Password");
         QVERIFY(password::isHash(stored));
         QVERIFY(password::verify(stored, QStringLiteral("opensesame")));
-        QVERIFY(!fx.settingsFolder.readRaw().contains(QStringLiteral("opensesame")));
+        QTRY_VERIFY(!fx.settingsFolder.readRaw().contains(QStringLiteral("opensesame")));
         QVERIFY(form.passwordEdit->text() != QStringLiteral("opensesame"));
         QCOMPARE(form.passwordEdit->echoMode(), QLineEdit::Password);
     }

@@ -256,12 +256,10 @@ private slots:
         fx.breakStore();
         fx.dialogs.folderAnswers << tree.path("V");
         fx.addFolderButton->click();
-        const QStringList boxes = fx.dialogs.boxTexts();
-        QCOMPARE(boxes.size(), 2);
-        QVERIFY(
-            boxes[0].contains("\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 106"));
-        QVERIFY(
-            boxes[1].contains("\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 110"));
+        // The command's two saves make one write, reported by the step of the first.
+        QTRY_COMPARE(fx.dialogs.boxTexts().size(), 1);
+        QVERIFY(fx.dialogs.boxTexts().first().contains(
+            "\r\nin Kestrelwing2021/08/31.Form1.PushButton15_Click at line 106"));
         QCOMPARE(fx.dialogs.boxes.first().caption, QStringLiteral("Application Error"));
         QCOMPARE(fx.folderList->texts(), QStringList{tree.path("V") + "/"});
         QCOMPARE(fx.playList(), QStringList{tree.path("V/a.mp4")});

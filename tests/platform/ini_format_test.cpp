@@ -9,9 +9,13 @@
 namespace {
 
 QByteArray writtenByUs(const QSettings::SettingsMap& map) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return ini::write(buffer, map) ? buffer.data() : QByteArray("<write failed>");
+    QMap<QString, QByteArray> lines;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QStringView key(it.key());
+        lines.insert(it.key(), ini::settingLine(key.sliced(key.indexOf(u'/') + 1),
+                                                it.value().toString()));
+    }
+    return ini::fileText(lines);
 }
 
 QSettings::SettingsMap readByUs(const QByteArray& text) {
@@ -19,8 +23,7 @@ QSettings::SettingsMap readByUs(const QByteArray& text) {
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
     QSettings::SettingsMap map;
-    if (!ini::read(buffer, map))
-        map.insert(QStringLiteral("<read failed>"), true);
+    ini::read(buffer, map);
     return map;
 }
 

@@ -25,3 +25,18 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Counts the writes of the settings file from its making on: each replaces the file.
+class SettingsFileWrites {
+public:
+    explicit SettingsFileWrites(const TempSettings& settings);
+    ~SettingsFileWrites();
+    SettingsFileWrites(const SettingsFileWrites&) = delete;
+    SettingsFileWrites& operator=(const SettingsFileWrites&) = delete;
+
+    int count();
+
+private:
+    int m_watch;
+    int m_count = 0;
+};

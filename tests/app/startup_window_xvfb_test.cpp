@@ -1,0 +1,139 @@
+// The program itself on a display: its main window is on screen while start-up still rebuilds the
+// play list from a folder tree, and a change typed just before a logout's SIGTERM is on disk.
+#include "TempSettings.h"
+#include "app/MainWindow.h"
+#include "MainWindowFixture.h"
+#include "medialist/ListCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+// Larger than any message box of the program: tells the main window from one.
+constexpr int kMainWindowMinHeight = 300;
+
+struct ShownWindow {
+    QString id;
+    int height = 0;
+};
+
+// The visible windows titled as the program's.
+QList<ShownWindow> programWindows() {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Kestrelview$",
+                                           "getwindowgeometry", "--shell", "%@"});
+    QList<ShownWindow> windows;
+    if (!tool.waitForFinished(20000))
+        return windows;
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("WINDOW="))
+            windows.append({QString::fromLatin1(line.mid(7))});
+        else if (line.startsWith("HEIGHT=") && !windows.isEmpty())
+            windows.last().height = line.mid(7).toInt();
+    }
+    return windows;
+}
+
+std::optional<ShownWindow> mainWindowOf(const QList<ShownWindow>& windows) {
+    for (const ShownWindow& window : windows) {
+        if (window.height >= kMainWindowMinHeight)
+            return window;
+    }
+    return std::nullopt;
+}
+
+bool hasBox(const QList<ShownWindow>& windows) {
+    return std::any_of(windows.cbegin(), windows.cend(), [](const ShownWindow& window) {
+        return window.height < kMainWindowMinHeight;
+    });
+}
+
+void startProgram(QProcess& program, const TempSettings& settings) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.folder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KV_PROGRAM), {});
+}
+
+bool xdotool(const QStringList& arguments) {
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+} // namespace
+
+class StartupWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
+        }
+    }
+
+    // The rebuild ends with a box when the lists hold more than the play list takes: the main
+    // window is on screen while that box still waits, so it came before the rebuild's end.
+    void mainWindowIsOnScreenBeforeThePlayListIsRebuilt() {
+        QTemporaryDir tree;
+        QStringList folders;
+        for (int folder = 0; folder < 200; ++folder) {
+            const QString path = tree.filePath(QStringLiteral("Folder %1/Sub").arg(folder));
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(QFile(path + QStringLiteral("/clip.mp4")).open(QIODevice::WriteOnly));
+            folders << tree.filePath(QStringLiteral("Folder %1/").arg(folder));
+        }
+        QStringList files;
+        for (int file = 0; file < 32700; ++file)
+            files << QStringLiteral("/v/clip %1.mp4").arg(file);
+        TempSettings settings;
+        settings.writeRaw(QStringLiteral("Videos=\"%1\"\nListview5=\"%2\"")
+                              .arg(listcodec::join(files), listcodec::join(folders)));
+        startProgram(m_program, settings);
+        QVERIFY(m_program.waitForStarted());
+
+        QList<ShownWindow> windows;
+        QTRY_VERIFY_WITH_TIMEOUT(hasBox(windows = programWindows()), 30000);
+        QVERIFY(mainWindowOf(windows));
+    }
+
+    // A change typed into a box reaches the disk when a logout's SIGTERM follows at once.
+    void changeTypedJustBeforeTerminationIsOnDisk() {
+        TempSettings settings;
+        settings.writeRaw(QStringLiteral("ImageTime=5"));
+        // The program places its controls as this window does, on the same screen.
+        QPoint box;
+        {
+            MainWindowFixture layout;
+            MainWindow& form = layout.load();
+            box = form.pictureTimeEdit->mapTo(&form, form.pictureTimeEdit->rect().center());
+        }
+        startProgram(m_program, settings);
+        std::optional<ShownWindow> window;
+        QTRY_VERIFY_WITH_TIMEOUT((window = mainWindowOf(programWindows())).has_value(), 30000);
+        QVERIFY(xdotool({"mousemove", "--window", window->id, QString::number(box.x()),
+                         QString::number(box.y()), "click", "1"}));
+        // A letter, then leaving the box: the box that complains shows the program has taken
+        // the text (as typed, it is saved before it is checked).
+        QVERIFY(xdotool({"key", "--window", window->id, "ctrl+a", "x", "Tab"}));
+        QTRY_VERIFY_WITH_TIMEOUT(hasBox(programWindows()), 20000);
+        const bool writtenBefore = settings.readRaw().contains(QStringLiteral("\nImageTime=x\n"));
+        m_program.terminate();
+        QVERIFY(m_program.waitForFinished(20000));
+        QVERIFY2(settings.readRaw().contains(QStringLiteral("\nImageTime=x\n")),
+                 qPrintable(settings.readRaw()));
+        if (writtenBefore)
+            QSKIP("the delayed write came before the signal: only its content was checked");
+    }
+
+private:
+    QProcess m_program;
+};
+
+QTEST_MAIN(StartupWindowTest)
+#include "startup_window_xvfb_test.moc"
