@@ -16,7 +16,10 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         {"idle", "yes"},
         // Without a sound device a video would fail at its end; play it silently instead.
         {"audio-fallback-to-null", "yes"},
-        {"keep-open", "no"},
+        // An item that ends holds its last frame, and the outputs stay open, until the next one
+        // replaces it: going idle in between would close both, show black and probe the sound
+        // device again.
+        {"keep-open", "yes"},
         // A playlist, an archive or a reference file would bring in files of its own, and the
         // item would never end as one.
         {"access-references", "no"},
@@ -34,7 +37,10 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         qWarning() << "libmpv could not initialise a player core";
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
+        return;
     }
+    // With keep-open the end of an item is no event of its own.
+    mpv_observe_property(m_handle, 0, "eof-reached", MPV_FORMAT_FLAG);
 }
 
 MpvCore::~MpvCore() {
