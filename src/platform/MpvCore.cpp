@@ -37,10 +37,7 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         qWarning() << "libmpv could not initialise a player core";
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
-        return;
     }
-    // With keep-open the end of an item is no event of its own.
-    mpv_observe_property(m_handle, 0, "eof-reached", MPV_FORMAT_FLAG);
 }
 
 MpvCore::~MpvCore() {
@@ -83,6 +80,16 @@ int64_t MpvCore::loadFile(const QString& path) {
     }
     mpv_free_node_contents(&result);
     return id;
+}
+
+void MpvCore::watchFlag(uint64_t watch, const char* name) {
+    if (m_handle)
+        mpv_observe_property(m_handle, watch, name, MPV_FORMAT_FLAG);
+}
+
+void MpvCore::unwatch(uint64_t watch) {
+    if (m_handle)
+        mpv_unobserve_property(m_handle, watch);
 }
 
 void MpvCore::stop() {

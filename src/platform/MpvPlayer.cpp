@@ -136,6 +136,8 @@ void MpvPlayer::holdThenStop() {
 }
 
 void MpvPlayer::forgetItem() {
+    if (m_started)
+        m_core.unwatch(m_item);
     ++m_item;
     m_waitsForGl = false;
     m_entry = -1;
@@ -237,7 +239,7 @@ void MpvPlayer::drainEvents() {
             return;
         // A handler may run a nested event loop that reads further events, which invalidates
         // raw: keep only a copy.
-        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0, false};
+        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0, raw->reply_userdata, false};
         if (raw->event_id == MPV_EVENT_START_FILE)
             event.entry = static_cast<const mpv_event_start_file*>(raw->data)->playlist_entry_id;
         if (raw->event_id == MPV_EVENT_END_FILE) {
@@ -275,8 +277,8 @@ void MpvPlayer::handle(const Event& event) {
             itemEnded(event.reason, event.error);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        // Events come in order, so an end that follows the current item's start is its own.
-        if (event.endReached && m_started && m_startedEntry == m_entry)
+        // Watched from the current item's start on, so the end is that item's own.
+        if (event.endReached && m_started && event.watch == m_item)
             reachEnd();
         break;
     default:
@@ -292,6 +294,8 @@ void MpvPlayer::showCoreFrames() {
 void MpvPlayer::itemStarted() {
     m_started = true;
     showCoreFrames();
+    // With keep-open an end is no event of its own.
+    m_core.watchFlag(m_item, "eof-reached");
     m_isPicture = currentIsPicture();
     if (m_isPicture) {
         m_duration = m_pictureDuration;

@@ -62,7 +62,8 @@ private:
         int64_t entry; // playlist entry of a file event
         mpv_end_file_reason reason;
         int error;           // of an end of file that failed
-        bool endReached;     // eof-reached changed to true
+        uint64_t watch;      // of a property change
+        bool endReached;     // eof-reached is true
     };
 
     void open();
