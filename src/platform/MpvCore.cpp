@@ -16,7 +16,10 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         {"idle", "yes"},
         // Without a sound device a video would fail at its end; play it silently instead.
         {"audio-fallback-to-null", "yes"},
-        {"keep-open", "no"},
+        // An item that ends holds its last frame, and the outputs stay open, until the next one
+        // replaces it: going idle in between would close both, show black and probe the sound
+        // device again.
+        {"keep-open", "yes"},
         // A playlist, an archive or a reference file would bring in files of its own, and the
         // item would never end as one.
         {"access-references", "no"},
@@ -77,6 +80,16 @@ int64_t MpvCore::loadFile(const QString& path) {
     }
     mpv_free_node_contents(&result);
     return id;
+}
+
+void MpvCore::watchFlag(uint64_t watch, const char* name) {
+    if (m_handle)
+        mpv_observe_property(m_handle, watch, name, MPV_FORMAT_FLAG);
+}
+
+void MpvCore::unwatch(uint64_t watch) {
+    if (m_handle)
+        mpv_unobserve_property(m_handle, watch);
 }
 
 void MpvCore::stop() {

@@ -39,6 +39,12 @@ public:
     void setFlag(const char* name, bool value);
     void setNumber(const char* name, double value);
     void setText(const char* name, const char* value);
+    // Property changes come as events carrying the watch number. libmpv reads the value only
+    // when the events are fetched, so a change and its undoing in between send nothing: a new
+    // watch, which always reports the value it starts with, is the reliable way to follow a
+    // property of one item.
+    void watchFlag(uint64_t watch, const char* name);
+    void unwatch(uint64_t watch);
 
     double number(const char* name, double fallback) const;
     bool flag(const char* name, bool fallback) const;

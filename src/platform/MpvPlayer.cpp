@@ -1,6 +1,6 @@
 #include "platform/MpvPlayer.h"
 
-#include "platform/MpvVideoWidget.h"
+#include "platform/MpvVideoWindow.h"
 #include "platform/TransportBar.h"
 
 #include <QCoreApplication>
@@ -14,6 +14,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+// How long a stopped or closed item stays on screen, paused, waiting for the next one.
+constexpr int kHoldMilliseconds = 1000;
 
 // One item is one file. The core would open a folder as a list of its own, wait for ever on a
 // pipe without a writer, and read a device such as /dev/zero without end: none of them is an
@@ -39,9 +42,12 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (output == Output::Display) {
-        m_video = new MpvVideoWidget(m_core.handle(), this);
-        connect(m_video, &MpvVideoWidget::renderSetUp, this, &MpvPlayer::renderSetUp);
-        layout->addWidget(m_video, 1);
+        m_video = new MpvVideoWindow(m_core.handle());
+        connect(m_video, &MpvVideoWindow::renderSetUp, this, &MpvPlayer::renderSetUp);
+        // The container owns the window.
+        QWidget* container = QWidget::createWindowContainer(m_video, this);
+        container->setObjectName(QStringLiteral("video"));
+        layout->addWidget(container, 1);
     } else {
         layout->addStretch(1);
     }
@@ -61,7 +67,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
 }
 
 MpvPlayer::~MpvPlayer() {
-    // Callbacks off, render context freed with its GL context current, then the core goes
+    // Callbacks off, render thread stopped with its render context freed, then the core goes
     // (m_core is destroyed after this body).
     m_core.setWakeup({});
     delete m_bar;
@@ -79,7 +85,7 @@ void MpvPlayer::open() {
     m_failure.clear();
     if (const QString reason = whyNotAFile(m_url); !reason.isEmpty()) {
         // Nothing of the old item may go on under the new one.
-        m_core.stop();
+        holdThenStop();
         failLater(reason);
     } else if (m_video && m_video->awaitsRender())
         m_waitsForGl = true;
@@ -89,6 +95,8 @@ void MpvPlayer::open() {
 }
 
 void MpvPlayer::load() {
+    if (m_video)
+        m_video->holdLastFrame(true);
     // A paused core would open the new item paused.
     m_core.setFlag("pause", false);
     m_entry = m_core.loadFile(m_url);
@@ -100,9 +108,6 @@ void MpvPlayer::renderSetUp() {
     if (m_waitsForGl) {
         m_waitsForGl = false;
         load();
-    } else if (m_started && m_videoTrack > 0 && !m_video->awaitsRender()) {
-        // The core dropped the video when the render context of the old GL context went.
-        m_core.setText("vid", QByteArray::number(m_videoTrack).constData());
     }
 }
 
@@ -117,7 +122,22 @@ void MpvPlayer::failLater(const QString& reason) {
     });
 }
 
+void MpvPlayer::holdThenStop() {
+    // The next item usually follows at once: until then the last frame stays and nothing
+    // sounds, and the outputs stay open for it. Stopped for real only if none comes.
+    m_core.setFlag("pause", true);
+    const quint64 item = m_item;
+    QTimer::singleShot(kHoldMilliseconds, this, [this, item] {
+        if (item != m_item)
+            return;
+        m_core.stop();
+        showCoreFrames();
+    });
+}
+
 void MpvPlayer::forgetItem() {
+    if (m_started)
+        m_core.unwatch(m_item);
     ++m_item;
     m_waitsForGl = false;
     m_entry = -1;
@@ -129,7 +149,7 @@ void MpvPlayer::forgetItem() {
 
 void MpvPlayer::closeMedia() {
     forgetItem();
-    m_core.stop();
+    holdThenStop();
     m_url.clear();
     m_duration = 0;
     setState(PlayStateReady);
@@ -158,7 +178,7 @@ void MpvPlayer::stop() {
         m_state != PlayStateTransitioning)
         return;
     forgetItem();
-    m_core.stop();
+    holdThenStop();
     setState(PlayStateStopped);
 }
 
@@ -219,7 +239,7 @@ void MpvPlayer::drainEvents() {
             return;
         // A handler may run a nested event loop that reads further events, which invalidates
         // raw: keep only a copy.
-        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0};
+        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0, raw->reply_userdata, false};
         if (raw->event_id == MPV_EVENT_START_FILE)
             event.entry = static_cast<const mpv_event_start_file*>(raw->data)->playlist_entry_id;
         if (raw->event_id == MPV_EVENT_END_FILE) {
@@ -227,6 +247,12 @@ void MpvPlayer::drainEvents() {
             event.entry = end->playlist_entry_id;
             event.reason = end->reason;
             event.error = end->error;
+        }
+        if (raw->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+            const auto* change = static_cast<const mpv_event_property*>(raw->data);
+            event.endReached = change->format == MPV_FORMAT_FLAG &&
+                               qstrcmp(change->name, "eof-reached") == 0 &&
+                               *static_cast<const int*>(change->data) != 0;
         }
         handle(event);
     }
@@ -250,14 +276,26 @@ void MpvPlayer::handle(const Event& event) {
         if (m_entry >= 0 && event.entry == m_entry)
             itemEnded(event.reason, event.error);
         break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        // Watched from the current item's start on, so the end is that item's own.
+        if (event.endReached && m_started && event.watch == m_item)
+            reachEnd();
+        break;
     default:
         break;
     }
 }
 
+void MpvPlayer::showCoreFrames() {
+    if (m_video)
+        m_video->holdLastFrame(false);
+}
+
 void MpvPlayer::itemStarted() {
     m_started = true;
-    m_videoTrack = static_cast<int>(m_core.number("current-tracks/video/id", 0));
+    showCoreFrames();
+    // With keep-open an end is no event of its own.
+    m_core.watchFlag(m_item, "eof-reached");
     m_isPicture = currentIsPicture();
     if (m_isPicture) {
         m_duration = m_pictureDuration;
@@ -290,6 +328,7 @@ void MpvPlayer::itemEnded(mpv_end_file_reason reason, int error) {
             break;
         }
         forgetItem();
+        showCoreFrames();
         m_duration = 0;
         m_failure = QString::fromUtf8(mpv_error_string(error));
         setState(PlayStateReady);
@@ -302,10 +341,8 @@ void MpvPlayer::itemEnded(mpv_end_file_reason reason, int error) {
 }
 
 void MpvPlayer::reachEnd() {
-    const bool picture = m_isPicture;
+    // The core holds the last frame, or the picture, until the next item replaces it.
     forgetItem();
-    if (picture)
-        m_core.stop(); // mpv would go on showing it
     const quint64 item = m_item;
     setState(PlayStateMediaEnded);
     // A handler of 8 may already have moved on to another item.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-class MpvVideoWidget;
+class MpvVideoWindow;
 class TransportBar;
 
 // The media player on libmpv, one core per widget. Play states follow the core's events for
@@ -61,13 +61,18 @@ private:
         mpv_event_id id;
         int64_t entry; // playlist entry of a file event
         mpv_end_file_reason reason;
-        int error; // of an end of file that failed
+        int error;           // of an end of file that failed
+        uint64_t watch;      // of a property change
+        bool endReached;     // eof-reached is true
     };
 
     void open();
     void load();
     void renderSetUp();
     void failLater(const QString& reason);
+    void holdThenStop();
+    // Ends the hold on the last frame of the item before.
+    void showCoreFrames();
     void forgetItem();
     void drainEvents();
     void handle(const Event& event);
@@ -78,7 +83,7 @@ private:
     void setState(int state);
 
     MpvCore m_core;
-    MpvVideoWidget* m_video = nullptr; // none when headless
+    MpvVideoWindow* m_video = nullptr; // none when headless
     TransportBar* m_bar = nullptr;
     MpvPictureClock m_picture;
     std::atomic<bool> m_drainQueued{false};
@@ -91,7 +96,6 @@ private:
     int64_t m_startedEntry = -1;
     bool m_started = false; // the current item has shown its first frame
     bool m_isPicture = false;
-    int m_videoTrack = 0; // of the current item; 0 when it has none
     double m_duration = 0;
     std::optional<double> m_seekTarget; // reported as the position until the seek is done
 

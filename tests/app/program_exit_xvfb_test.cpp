@@ -3,25 +3,14 @@
 // many windows play. Ending one player after the other, 40 windows once took 15 to 22 s; how
 // long an exit takes is a benchmark's business, here only a hang fails.
 #include "GeneratedMedia.h"
+#include "RunningProgram.h"
 #include "TempSettings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
-#include <optional>
 
 namespace {
-
-// Runs xdotool; what it printed, line by line, or nothing when it failed.
-std::optional<QStringList> xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
 
 // The names of the threads of a running process.
 QStringList threadNames(qint64 pid) {
@@ -93,7 +82,6 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
                           .arg(playList.join(';'))
                           .arg(windows));
 
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", settings.folder());
     environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
@@ -101,18 +89,10 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     environment.remove("PIPEWIRE_REMOTE");
     // SDL's output opens here as it would on a machine with a sound card and no sound server.
     environment.insert("SDL_AUDIODRIVER", "dummy");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(KV_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
-    const std::optional<QStringList> found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
-    QVERIFY(found && !found->isEmpty());
-    const QString mainWindow = found->first();
-
-    // Start Slideshow, as a person clicks it.
-    QVERIFY(xdotool({"mousemove", "--sync", "--window", mainWindow, "796", "344"}));
-    QVERIFY(xdotool({"click", "1"}));
+    RunningProgram running(environment);
+    QVERIFY(running.start());
+    QVERIFY(running.clickStartSlideshow());
+    QProcess& program = running.process();
     QTRY_COMPARE_WITH_TIMEOUT(windowsNamed("^Now playing "), qsizetype(windows), 60000);
     // Every player has opened a sound output: its own thread, or SDL's.
     const auto soundOutputs = [&program] {
@@ -126,7 +106,7 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     QVERIFY2(sdlAudio.isEmpty(), qPrintable(sdlAudio.join(' ')));
 
     if (byCloseBox) {
-        QVERIFY(xdotool({"windowactivate", "--sync", mainWindow}));
+        QVERIFY(xdotool({"windowactivate", "--sync", running.mainWindow()}));
         // The window manager takes the key and asks the window to close.
         QVERIFY(xdotool({"key", "alt+F4"}));
     } else {

@@ -1,10 +1,11 @@
-// MpvPlayer with its GL surface on a real (virtual) display: what it draws, its controls, and
-// many players living and dying at once.
+// MpvPlayer with its video window on a real (virtual) display: what it draws, as read back from
+// the screen, its controls, and many players living and dying at once.
 #include "GeneratedMedia.h"
+#include "RunningProgram.h"
 #include "platform/MpvPlayer.h"
 #include "platform/TransportBar.h"
 
-#include <QOpenGLWidget>
+#include <QScreen>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,12 +24,17 @@ struct PlayerWindow {
     MpvPlayer* player = new MpvPlayer(window);
 };
 
-QOpenGLWidget* surface(MpvPlayer* player) {
-    return player->findChild<QOpenGLWidget*>();
+QWidget* surface(MpvPlayer* player) {
+    return player->findChild<QWidget*>(QStringLiteral("video"));
 }
 
+// What the screen shows there.
 QColor pixelAt(MpvPlayer* player, QPoint at) {
-    return surface(player)->grabFramebuffer().pixelColor(at);
+    const QPoint global = surface(player)->mapToGlobal(at);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, global.x(), global.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
 bool looksLike(const QColor& actual, const QColor& expected) {
@@ -137,8 +143,11 @@ void MpvPlayerXvfbTest::clickOnTheVideo() {
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     QSignalSpy clicks(w.player, &MediaPlayer::Click);
-    QTest::mouseClick(surface(w.player), Qt::LeftButton, {}, QPoint(100, 50));
-    QCOMPARE(clicks.count(), 1);
+    // Through the display server, which hands it to whichever window is under the pointer.
+    const QPoint at = surface(w.player)->mapToGlobal(QPoint(100, 50));
+    QVERIFY(xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                     "click", "1"}));
+    QTRY_COMPARE(clicks.count(), 1);
     delete w.window;
 }
 

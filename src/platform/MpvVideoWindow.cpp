@@ -1,0 +1,190 @@
+#include "platform/MpvVideoWindow.h"
+
+#include <QExposeEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
+#include <QThread>
+#include <QtDebug>
+#include <mpv/render_gl.h>
+
+namespace {
+
+void* procAddress(void*, const char* name) {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
+}
+
+} // namespace
+
+MpvVideoWindow::MpvVideoWindow(mpv_handle* core) : m_core(core) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFlag(Qt::WindowTransparentForInput);
+    // Made here because a surface must be made on the GUI thread.
+    m_spare = std::make_unique<QOffscreenSurface>();
+    m_spare->setFormat(format());
+    m_spare->create();
+    m_thread.reset(QThread::create([this] { renderLoop(); }));
+    m_thread->setObjectName(QStringLiteral("mpv/render"));
+    m_thread->start();
+}
+
+MpvVideoWindow::~MpvVideoWindow() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread->wait();
+    // The native window goes in ~QWindow, when the thread no longer draws.
+}
+
+bool MpvVideoWindow::awaitsRender() const {
+    const std::lock_guard lock(m_mutex);
+    return m_setup == Setup::Pending;
+}
+
+void MpvVideoWindow::setUpDone(Setup result) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_setup = result;
+    }
+    QMetaObject::invokeMethod(this, &MpvVideoWindow::renderSetUp, Qt::QueuedConnection);
+}
+
+void MpvVideoWindow::onUpdate(void* self) {
+    // Called on one of mpv's threads, which must not call back into libmpv.
+    auto* window = static_cast<MpvVideoWindow*>(self);
+    {
+        const std::lock_guard lock(window->m_mutex);
+        window->m_frameWaiting = true;
+    }
+    window->m_changed.notify_all();
+}
+
+void MpvVideoWindow::requestRedraw() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_exposed = isExposed();
+        m_pixels = size() * devicePixelRatio();
+        m_redraw = true;
+    }
+    m_changed.notify_all();
+}
+
+void MpvVideoWindow::holdLastFrame(bool hold) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_holding == hold)
+            return;
+        m_holding = hold;
+        m_redraw = !hold;
+    }
+    m_changed.notify_all();
+}
+
+void MpvVideoWindow::exposeEvent(QExposeEvent*) {
+    requestRedraw();
+}
+
+void MpvVideoWindow::resizeEvent(QResizeEvent*) {
+    requestRedraw();
+}
+
+bool MpvVideoWindow::event(QEvent* event) {
+    if (event->type() == QEvent::PlatformSurface) {
+        switch (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()) {
+        case QPlatformSurfaceEvent::SurfaceCreated: {
+            const std::lock_guard lock(m_mutex);
+            m_hasSurface = true;
+            break;
+        }
+        case QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed:
+            releaseSurface();
+            break;
+        }
+    }
+    return QWindow::event(event);
+}
+
+void MpvVideoWindow::releaseSurface() {
+    std::unique_lock lock(m_mutex);
+    m_hasSurface = false;
+    m_exposed = false;
+    m_changed.wait(lock, [this] { return !m_drawsOnWindow; });
+}
+
+void MpvVideoWindow::renderLoop() {
+    QOpenGLContext gl;
+    gl.setFormat(format());
+    mpv_opengl_init_params init{&procAddress, nullptr};
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (!m_core || !gl.create() || !gl.makeCurrent(m_spare.get()) ||
+        mpv_render_context_create(&m_render, m_core, params) < 0) {
+        qWarning() << "libmpv could not make a render context";
+        m_render = nullptr;
+        setUpDone(Setup::Failed);
+        return;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvVideoWindow::onUpdate, this);
+    setUpDone(Setup::Ready);
+
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_quit || m_frameWaiting || m_redraw; });
+        if (m_quit)
+            break;
+        const bool redraw = std::exchange(m_redraw, false);
+        m_frameWaiting = false;
+        const bool onWindow = m_hasSurface && m_exposed && !m_pixels.isEmpty();
+        const bool holding = m_holding;
+        const QSize pixels = m_pixels;
+        m_drawsOnWindow = onWindow;
+        lock.unlock();
+
+        const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
+        const bool draw = onWindow && (redraw || (newFrame && !holding));
+        if (newFrame || draw) {
+            gl.makeCurrent(draw ? static_cast<QSurface*>(this) : m_spare.get());
+            drawOrSkip(draw, pixels);
+            if (draw) {
+                gl.swapBuffers(this);
+                mpv_render_context_report_swap(m_render);
+            }
+            // The window's surface may go as soon as it is released.
+            gl.makeCurrent(m_spare.get());
+        }
+
+        lock.lock();
+        m_drawsOnWindow = false;
+        m_changed.notify_all();
+    }
+    lock.unlock();
+
+    // Clearing the callback waits for a running call to finish.
+    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+    mpv_render_context_free(m_render);
+    m_render = nullptr;
+    gl.doneCurrent();
+}
+
+void MpvVideoWindow::drawOrSkip(bool draw, QSize pixels) {
+    mpv_opengl_fbo fbo{0, pixels.width(), pixels.height(), 0};
+    int flipY = 1;
+    int skip = 1;
+    mpv_render_param drawOnWindow[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    // mpv waits for each frame to be taken, drawn or not.
+    mpv_render_param skipOnly[] = {
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, draw ? drawOnWindow : skipOnly);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QSize>
+#include <QWindow>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <mpv/render.h>
+
+class QOffscreenSurface;
+class QThread;
+
+// Draws the video of one mpv core into a native window of its own, from a render thread of its
+// own. The GUI thread never renders: a libmpv call made on it never waits for a frame that only
+// it could draw, and the windows of a wall draw in parallel, with no composition copy. The
+// window lets mouse and keys through to the widget under it.
+//
+// The render context is made as soon as the window exists, on a spare surface, so files can be
+// loaded before the window is shown. Frames that arrive while nothing is on screen are taken
+// without drawing, so playback keeps its pace.
+class MpvVideoWindow : public QWindow {
+    Q_OBJECT
+public:
+    explicit MpvVideoWindow(mpv_handle* core);
+    // Stops the render thread, which frees the render context; the core must outlive this.
+    ~MpvVideoWindow() override;
+
+    // True until the render context has been made, or has failed: a file loaded meanwhile would
+    // get no video output.
+    bool awaitsRender() const;
+
+    // While held, the frames the core sends are taken without drawing, so the screen keeps the
+    // last frame of the item before: between a load and the new item's first frame the core
+    // sends frames with nothing in them (black) whenever the video's format changes. Letting go
+    // draws what the core has now.
+    void holdLastFrame(bool hold);
+
+signals:
+    // The render context has just been made, or could not be: files may now be loaded.
+    void renderSetUp();
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    enum class Setup { Pending, Ready, Failed };
+
+    static void onUpdate(void* self);
+    void renderLoop();
+    void drawOrSkip(bool draw, QSize pixels);
+    void setUpDone(Setup result);
+    void requestRedraw();
+    // Waits until the render thread no longer draws on the window's surface.
+    void releaseSurface();
+
+    mpv_handle* m_core;
+    std::unique_ptr<QOffscreenSurface> m_spare; // current while nothing is drawn on screen
+    std::unique_ptr<QThread> m_thread;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Setup m_setup = Setup::Pending;
+    bool m_quit = false;
+    bool m_frameWaiting = false;
+    bool m_redraw = false;       // the size or the exposure changed, or a hold ended
+    bool m_holding = false;
+    bool m_hasSurface = false;   // the native window exists
+    bool m_exposed = false;
+    bool m_drawsOnWindow = false;
+    QSize m_pixels;
+
+    // Owned by the render thread.
+    mpv_render_context* m_render = nullptr;
+};

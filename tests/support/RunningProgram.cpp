@@ -1,0 +1,51 @@
+#include "RunningProgram.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+std::optional<QStringList> xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+RunningProgram::RunningProgram(const QProcessEnvironment& environment) {
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+QString RunningProgram::errorOutput() {
+    // QProcess reads its pipes from the event loop.
+    QCoreApplication::processEvents();
+    const QByteArray more = m_process.readAllStandardError();
+    std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+    m_errorOutput += more;
+    return QString::fromLocal8Bit(m_errorOutput);
+}
+
+RunningProgram::~RunningProgram() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool RunningProgram::start() {
+    m_process.start(QStringLiteral(KV_PROGRAM), {});
+    if (!m_process.waitForStarted())
+        return false;
+    const std::optional<QStringList> found =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
+    if (!found || found->isEmpty())
+        return false;
+    m_mainWindow = found->first();
+    return true;
+}
+
+bool RunningProgram::clickStartSlideshow() {
+    return xdotool({"mousemove", "--sync", "--window", m_mainWindow, "796", "344"}) &&
+           xdotool({"click", "1"});
+}

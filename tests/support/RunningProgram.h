@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <optional>
+
+// Runs xdotool on the test's display; what it printed, line by line, or nothing when it failed.
+std::optional<QStringList> xdotool(const QStringList& arguments);
+
+// The program binary itself, started as a person starts it, on the test's display, with the
+// settings the environment points at.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QProcessEnvironment& environment);
+    ~RunningProgram();
+
+    // Starts the program and waits until its main window is on screen.
+    bool start();
+    // Clicks "Start Slideshow" in the main window, as a person does.
+    bool clickStartSlideshow();
+
+    QProcess& process() { return m_process; }
+    // What the program has written to stderr so far; it is passed on to the test's too.
+    QString errorOutput();
+    QString mainWindow() const { return m_mainWindow; }
+
+private:
+    QProcess m_process;
+    QString m_mainWindow; // xdotool's window id
+    QByteArray m_errorOutput;
+};
