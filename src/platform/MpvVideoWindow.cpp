@@ -111,7 +111,8 @@ void MpvVideoWindow::releaseSurface() {
     std::unique_lock lock(m_mutex);
     m_hasSurface = false;
     m_exposed = false;
-    m_changed.wait(lock, [this] { return !m_drawsOnWindow; });
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_boundToWindow; });
 }
 
 void MpvVideoWindow::renderLoop() {
@@ -135,35 +136,43 @@ void MpvVideoWindow::renderLoop() {
 
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_quit || m_frameWaiting || m_redraw; });
+        m_changed.wait(lock, [this] {
+            return m_quit || m_frameWaiting || m_redraw || (m_boundToWindow && !m_hasSurface);
+        });
+        // The context stays on the window from frame to frame (moving it costs a reallocation
+        // of the window's buffers), and leaves it only when the window's surface goes.
+        if (m_boundToWindow && !m_hasSurface) {
+            gl.makeCurrent(m_spare.get());
+            m_boundToWindow = false;
+            m_changed.notify_all();
+        }
         if (m_quit)
             break;
+        if (!m_frameWaiting && !m_redraw)
+            continue;
         const bool redraw = std::exchange(m_redraw, false);
         m_frameWaiting = false;
         const bool onWindow = m_hasSurface && m_exposed && !m_pixels.isEmpty();
         const bool holding = m_holding;
         const QSize pixels = m_pixels;
-        m_drawsOnWindow = onWindow;
+        if (onWindow && !m_boundToWindow)
+            m_boundToWindow = gl.makeCurrent(this);
         lock.unlock();
 
         const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
         const bool draw = onWindow && (redraw || (newFrame && !holding));
         if (newFrame || draw) {
-            gl.makeCurrent(draw ? static_cast<QSurface*>(this) : m_spare.get());
             drawOrSkip(draw, pixels);
-            if (draw) {
+            if (draw)
                 gl.swapBuffers(this);
-                mpv_render_context_report_swap(m_render);
-            }
-            // The window's surface may go as soon as it is released.
-            gl.makeCurrent(m_spare.get());
+            // Also for a frame taken without drawing: the core waits for as many reported swaps
+            // as it gave frames, up to a timeout, before it goes on.
+            mpv_render_context_report_swap(m_render);
         }
-
         lock.lock();
-        m_drawsOnWindow = false;
-        m_changed.notify_all();
     }
     lock.unlock();
+    gl.makeCurrent(m_spare.get());
 
     // Clearing the callback waits for a running call to finish.
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);

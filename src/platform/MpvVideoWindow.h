@@ -52,7 +52,7 @@ private:
     void drawOrSkip(bool draw, QSize pixels);
     void setUpDone(Setup result);
     void requestRedraw();
-    // Waits until the render thread no longer draws on the window's surface.
+    // Waits until the render thread's context has left the window's surface.
     void releaseSurface();
 
     mpv_handle* m_core;
@@ -68,7 +68,7 @@ private:
     bool m_holding = false;
     bool m_hasSurface = false;   // the native window exists
     bool m_exposed = false;
-    bool m_drawsOnWindow = false;
+    bool m_boundToWindow = false; // the render thread's context is current on the window
     QSize m_pixels;
 
     // Owned by the render thread.
