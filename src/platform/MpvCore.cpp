@@ -25,6 +25,10 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         {"access-references", "no"},
         // Pictures stay until the widget's own clock ends them.
         {"image-display-duration", "inf"},
+        // The scripts that come with mpv (its on-screen controller, its web-video hook, ...) run
+        // for every core and wait in every load; an embedded player has no use for them.
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
         {"osc", "no"},

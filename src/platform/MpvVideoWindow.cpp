@@ -78,7 +78,8 @@ void MpvVideoWindow::holdLastFrame(bool hold) {
         if (m_holding == hold)
             return;
         m_holding = hold;
-        m_redraw = !hold;
+        // What the core asked for meanwhile is drawn now.
+        m_redraw = std::exchange(m_skippedWhileHolding, false) && !hold;
     }
     m_changed.notify_all();
 }
@@ -160,7 +161,7 @@ void MpvVideoWindow::renderLoop() {
         lock.unlock();
 
         const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
-        const bool draw = onWindow && (redraw || (newFrame && !holding));
+        const bool draw = onWindow && (redraw || (newFrame && !(holding && isRedrawRequest())));
         if (newFrame || draw) {
             drawOrSkip(draw, pixels);
             if (draw)
@@ -170,6 +171,8 @@ void MpvVideoWindow::renderLoop() {
             mpv_render_context_report_swap(m_render);
         }
         lock.lock();
+        if (newFrame)
+            m_skippedWhileHolding = !draw && m_holding;
     }
     lock.unlock();
     gl.makeCurrent(m_spare.get());
@@ -179,6 +182,13 @@ void MpvVideoWindow::renderLoop() {
     mpv_render_context_free(m_render);
     m_render = nullptr;
     gl.doneCurrent();
+}
+
+bool MpvVideoWindow::isRedrawRequest() const {
+    mpv_render_frame_info next{0, 0};
+    mpv_render_param info{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next};
+    return mpv_render_context_get_info(m_render, info) >= 0 &&
+           (next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
 }
 
 void MpvVideoWindow::drawOrSkip(bool draw, QSize pixels) {

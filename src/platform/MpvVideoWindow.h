@@ -29,10 +29,11 @@ public:
     // get no video output.
     bool awaitsRender() const;
 
-    // While held, the frames the core sends are taken without drawing, so the screen keeps the
-    // last frame of the item before: between a load and the new item's first frame the core
-    // sends frames with nothing in them (black) whenever the video's format changes. Letting go
-    // draws what the core has now.
+    // While held, the core's requests to draw its current frame again are taken without
+    // drawing, so the screen keeps the last frame of the item before: between a load and the
+    // new item's first frame the core asks for such redraws with nothing to draw (black)
+    // whenever the video's format changes. New frames are drawn as they come. Letting go draws
+    // what was held back.
     void holdLastFrame(bool hold);
 
 signals:
@@ -49,6 +50,7 @@ private:
 
     static void onUpdate(void* self);
     void renderLoop();
+    bool isRedrawRequest() const;
     void drawOrSkip(bool draw, QSize pixels);
     void setUpDone(Setup result);
     void requestRedraw();
@@ -66,6 +68,7 @@ private:
     bool m_frameWaiting = false;
     bool m_redraw = false;       // the size or the exposure changed, or a hold ended
     bool m_holding = false;
+    bool m_skippedWhileHolding = false;
     bool m_hasSurface = false;   // the native window exists
     bool m_exposed = false;
     bool m_boundToWindow = false; // the render thread's context is current on the window
