@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     CloseOnTerminationSignals(&window, [&window] { window.closeForSystem(); });
     // Whatever ends the event loop, no save waits for a timer that will not fire.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] { settings.flush(); });
-    window.load(MainWindow::StartupRebuild::OnceShown);
+    window.load(MainWindow::StartupLists::OnceShown);
     window.show();
     return QApplication::exec();
 }

@@ -25,11 +25,12 @@ public:
     explicit MainWindow(AppServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up, run once before the window is shown: restores the options and both lists, then
-    // rebuilds the play list. With OnceShown the rebuild waits for the event loop, so that the
-    // window is on screen, painted and responsive while a big folder list is walked.
-    enum class StartupRebuild { Now, OnceShown };
-    void load(StartupRebuild rebuild = StartupRebuild::Now);
+    // Start-up, run once before the window is shown: restores the options, then both lists, and
+    // rebuilds the play list. With OnceShown the lists wait for the event loop, so that the window
+    // is on screen at once, and painted and responsive while long lists load and a big folder
+    // list is walked.
+    enum class StartupLists { Now, OnceShown };
+    void load(StartupLists lists = StartupLists::Now);
 
     // Stores a password still being typed; call before anything reads "Password".
     void commitPassword();
@@ -109,6 +110,8 @@ private:
     // While a show runs with the password lock on, the window's controls take no input.
     void lockDuringShow();
 
+    QString storedSetting(const char* key, const char* defaultText) const;
+    void loadLists();
     void applySkinIfPresent();
     void saveBeforeClosing();
     void unloadPlayerWindows();
@@ -138,4 +141,6 @@ private:
     SlideshowController* m_slideshow;
     bool m_checkingNumber = false;
     bool m_closingForSystem = false;
+    // Until start-up has restored the lists, closing leaves the stored ones as they are.
+    bool m_listsLoaded = false;
 };

@@ -43,11 +43,13 @@ void MainWindow::saveBeforeClosing() {
     commitPassword();
     SettingsStore& store = m_services.settings;
     report.step(110, [&] {
-        SaveListSetting(store, QStringLiteral("Videos"), *fileList);
+        if (m_listsLoaded)
+            SaveListSetting(store, QStringLiteral("Videos"), *fileList);
         store.flush();
     });
     report.step(122, [&] {
-        SaveListSetting(store, QStringLiteral("Listview5"), *folderList);
+        if (m_listsLoaded)
+            SaveListSetting(store, QStringLiteral("Listview5"), *folderList);
         store.flush();
     });
     report.step(124, [] { QCoreApplication::processEvents(); });

@@ -20,12 +20,17 @@
 #include <QRadioButton>
 #include <QTimer>
 
-void MainWindow::load(StartupRebuild rebuild) {
+QString MainWindow::storedSetting(const char* key, const char* defaultText) const {
+    return m_services.settings.getSetting(QString::fromLatin1(key),
+                                          QString::fromLatin1(defaultText));
+}
+
+void MainWindow::load(StartupLists lists) {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
     SettingsStore& store = m_services.settings;
     const QString folder = m_services.programFolder;
-    auto setting = [&store](const char* key, const char* defaultText) {
-        return store.getSetting(QString::fromLatin1(key), QString::fromLatin1(defaultText));
+    const auto setting = [this](const char* key, const char* defaultText) {
+        return storedSetting(key, defaultText);
     };
 
     report.step(100, [&] { applySkinIfPresent(); });
@@ -66,6 +71,23 @@ void MainWindow::load(StartupRebuild rebuild) {
     report.step(152, [&] { SetCheckValue(playLengthCheck, conv::toInt16(setting("Check4", "0"))); });
     report.step(154, [&] { SetCheckValue(muteCheck, conv::toInt16(setting("Check2", "0"))); });
 
+    // The play order is restored with the other options, before the lists, which may come
+    // once the window is on screen.
+    const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
+    report.step(196, [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
+    report.step(198, [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
+
+    if (lists == StartupLists::Now)
+        loadLists();
+    else
+        QTimer::singleShot(0, this, &MainWindow::loadLists);
+}
+
+void MainWindow::loadLists() {
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
+    const auto setting = [this](const char* key, const char* defaultText) {
+        return storedSetting(key, defaultText);
+    };
     QString videos;
     report.step(156, [&] { videos = setting("Videos", ""); });
     if (report.test(158, [&] { return !videos.isEmpty(); })) {
@@ -90,19 +112,8 @@ void MainWindow::load(StartupRebuild rebuild) {
         });
         report.step(190, [&] { folderList->addItems(rows); });
     }
-    // The play order is restored before the rebuild, which may outlast the window's appearance.
-    const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
-    report.step(196, [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
-    report.step(198, [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
-
-    const auto rebuildPlayList = [this] {
-        ErrorReport rebuildReport(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
-        rebuildReport.step(194, [this] { m_mediaLists->rebuildPlayList(); });
-    };
-    if (rebuild == StartupRebuild::Now)
-        rebuildPlayList();
-    else
-        QTimer::singleShot(0, this, rebuildPlayList);
+    m_listsLoaded = true;
+    report.step(194, [&] { m_mediaLists->rebuildPlayList(); });
 }
 
 void MainWindow::applySkinIfPresent() {

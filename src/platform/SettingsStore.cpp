@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -45,20 +46,48 @@ struct FileStamp {
     }
 };
 
+// The whole file in one pass: the lines of values that have none yet are made here. Runs on the
+// writer thread too, over copies.
+struct Written {
+    bool succeeded = false;
+    QMap<QString, QByteArray> lines;
+    FileStamp stamp;
+};
+
+Written writeWholeFile(const QString& path, const QMap<QString, QString>& values,
+                       QMap<QString, QByteArray> lines) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!lines.contains(it.key())) {
+            const qsizetype slash = it.key().indexOf(u'/');
+            lines.insert(it.key(),
+                         ini::settingLine(QStringView(it.key()).sliced(slash + 1), it.value()));
+        }
+    }
+    const QByteArray text = ini::fileText(lines);
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return {};
+    return {true, std::move(lines), FileStamp::of(path)};
+}
+
 } // namespace
 
+// The timer's writes run on a thread of their own: replacing a file waits for the disk, which
+// would hold the window for milliseconds per megabyte. flush() writes on the caller's thread.
 class SettingsStore::File {
 public:
     explicit File(QString path) : m_path(std::move(path)) {
         read();
         m_delay.setSingleShot(true);
         m_delay.setInterval(kWriteDelayMs);
-        QObject::connect(&m_delay, &QTimer::timeout, [this] { write(std::nullopt); });
+        QObject::connect(&m_delay, &QTimer::timeout, [this] { startWriting(); });
     }
 
     // The last store has gone: nobody is left to show a box.
     ~File() {
-        if (!writeFile())
+        takeWriterResult(); // what it failed to write is tried again here
+        if (!writeNow())
             qWarning("%s", qPrintable(failureText()));
         openFiles().remove(m_path);
     }
@@ -94,18 +123,15 @@ public:
             m_delay.start();
     }
 
-    // Writes the unsaved changes; a failure goes to `reporter`, else to the step that made them.
-    void write(std::optional<ErrorReport::Step> reporter) {
+    // Writes the unsaved changes now; a failure goes to `reporter`, else to the step that made
+    // them.
+    void flush(std::optional<ErrorReport::Step> reporter) {
         m_delay.stop();
+        m_writeAgain = false;
+        finishWriting();
         const std::optional<ErrorReport::Step> changedBy = std::exchange(m_reporter, std::nullopt);
-        if (writeFile())
-            return;
-        if (!reporter)
-            reporter = changedBy;
-        if (reporter)
-            reporter->report.report(failureText(), reporter->line);
-        else
-            qWarning("%s", qPrintable(failureText()));
+        if (!writeNow())
+            report(reporter ? reporter : changedBy);
     }
 
 private:
@@ -116,6 +142,13 @@ private:
 
     QString failureText() const {
         return QStringLiteral("Cannot write the settings file %1").arg(m_path);
+    }
+
+    void report(const std::optional<ErrorReport::Step>& reporter) const {
+        if (reporter)
+            reporter->report.report(failureText(), reporter->line);
+        else
+            qWarning("%s", qPrintable(failureText()));
     }
 
     void read() {
@@ -133,7 +166,7 @@ private:
     // Another program (or an editor) may have changed the file since it was read: its values
     // are taken, and the unsaved changes go on top, as QSettings does.
     void takeChangesOnDisk() {
-        if (FileStamp::of(m_path) == m_stamp)
+        if (m_writer || FileStamp::of(m_path) == m_stamp)
             return;
         QHash<QString, QString> unsaved;
         for (const QString& key : std::as_const(m_unsaved))
@@ -143,25 +176,66 @@ private:
             m_values.insert(it.key(), it.value());
     }
 
-    bool writeFile() {
+    bool writeNow() {
         if (m_unsaved.isEmpty())
             return true;
         takeChangesOnDisk();
-        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
-            if (!m_lines.contains(it.key())) {
-                const qsizetype slash = it.key().indexOf(u'/');
-                m_lines.insert(it.key(), ini::settingLine(QStringView(it.key()).sliced(slash + 1),
-                                                          it.value()));
-            }
-        }
-        const QByteArray text = ini::fileText(m_lines);
-        QDir().mkpath(QFileInfo(m_path).path());
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        const QSet<QString> keys = std::exchange(m_unsaved, {});
+        return adopt(writeWholeFile(m_path, m_values, m_lines), m_values, keys);
+    }
+
+    // Records a write of `values` that was to save the changes of `keys`; false when it failed,
+    // and they are unsaved again.
+    bool adopt(Written written, const QMap<QString, QString>& values, const QSet<QString>& keys) {
+        if (!written.succeeded) {
+            m_unsaved.unite(keys);
             return false;
-        m_unsaved.clear();
-        m_stamp = FileStamp::of(m_path);
+        }
+        m_stamp = written.stamp;
+        // Lines of values that have not changed since are kept for the next write.
+        for (auto it = written.lines.cbegin(); it != written.lines.cend(); ++it) {
+            if (!m_lines.contains(it.key()) && m_values.value(it.key()) == values.value(it.key()))
+                m_lines.insert(it.key(), it.value());
+        }
         return true;
+    }
+
+    void startWriting() {
+        if (m_writer) {
+            m_writeAgain = true; // once the running write ends
+            return;
+        }
+        if (m_unsaved.isEmpty())
+            return;
+        takeChangesOnDisk();
+        m_writing = {m_values, std::exchange(m_unsaved, {}), std::exchange(m_reporter, {}), {}};
+        m_writer.reset(QThread::create(
+            [this, path = m_path, values = m_values, lines = m_lines] {
+                m_writing.result = writeWholeFile(path, values, lines);
+            }));
+        QThread* const writer = m_writer.get();
+        QObject::connect(writer, &QThread::finished, &m_delay, [this, writer] {
+            if (m_writer.get() == writer)
+                finishWriting();
+        });
+        writer->start();
+    }
+
+    // Waits for the writer thread, if one runs; whether its write succeeded.
+    std::optional<bool> takeWriterResult() {
+        if (!m_writer)
+            return std::nullopt;
+        m_writer->wait();
+        m_writer.reset();
+        return adopt(std::move(m_writing.result), m_writing.values, m_writing.keys);
+    }
+
+    void finishWriting() {
+        const std::optional<bool> written = takeWriterResult();
+        if (written == false)
+            report(m_writing.reporter);
+        if (std::exchange(m_writeAgain, false))
+            startWriting();
     }
 
     const QString m_path;
@@ -171,6 +245,15 @@ private:
     std::optional<ErrorReport::Step> m_reporter; // the first unsaved change made in a step
     FileStamp m_stamp;
     QTimer m_delay;
+    // The write on the writer thread: what it writes, and its result once the thread has ended.
+    struct {
+        QMap<QString, QString> values;
+        QSet<QString> keys;
+        std::optional<ErrorReport::Step> reporter;
+        Written result;
+    } m_writing;
+    std::unique_ptr<QThread> m_writer;
+    bool m_writeAgain = false;
 };
 
 SettingsStore::SettingsStore() : m_file(File::open(settingsPath())) {}
@@ -186,7 +269,7 @@ void SettingsStore::saveSetting(const QString& key, const QString& value) {
 }
 
 void SettingsStore::flush() {
-    m_file->write(ErrorReport::runningStep());
+    m_file->flush(ErrorReport::runningStep());
 }
 
 QString SettingsStore::fileName() const {

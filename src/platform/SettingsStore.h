@@ -10,10 +10,11 @@
 //
 // The file is read once. A save changes the value at once and starts a write of the whole file
 // within kWriteDelayMs, so that a burst of saves (typing in a box, the restores of start-up)
-// costs one write; every line is escaped once, when its value changes, so a write costs about a
-// copy of the file however long its lists are. A write replaces the file atomically. flush()
-// writes at once: before a show starts and before the program ends. Stores open on one file
-// share its values, as QSettings objects do.
+// costs one write; every line is escaped once after its value changes, and that write runs on a
+// thread of its own, so the window does not wait for the disk however long the lists are. A
+// write replaces the file atomically. flush() writes at once, on the caller's thread: before a
+// show starts and before the program ends. Stores open on one file share its values, as QSettings
+// objects do.
 //
 // A write that fails is reported by the error report step that runs flush(), if any; a write
 // that nobody asked for (the timer's, or a flush outside any step) is reported by the step that

@@ -189,6 +189,19 @@ private slots:
         QVERIFY(fx.settingsFolder.readRaw().contains(QStringLiteral("\nImageTime=9\n")));
     }
 
+    // A logout can come before the window that is already on screen has its lists.
+    void closeBeforeStartupRestoresTheListsKeepsTheStoredOnes() {
+        MainWindowFixture fx;
+        fx.settingsFolder.writeRaw(QStringLiteral("Videos=/v/a.mp4\nListview5=/f/"));
+        fx.load();
+        MainWindow starting(*fx.services);
+        starting.load(MainWindow::StartupLists::OnceShown);
+        starting.show();
+        starting.closeForSystem();
+        QCOMPARE(fx.stored("Videos"), QStringLiteral("/v/a.mp4"));
+        QCOMPARE(fx.stored("Listview5"), QStringLiteral("/f/"));
+    }
+
     void terminationSignalClosesTheWindowAndSavesTheLists_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("saved");
