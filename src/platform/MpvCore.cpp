@@ -20,6 +20,9 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         // replaces it: going idle in between would close both, show black and probe the sound
         // device again.
         {"keep-open", "yes"},
+        // Paused by the core at an end, the next item, loaded at that moment, could open paused
+        // and never play.
+        {"keep-open-pause", "no"},
         // A playlist, an archive or a reference file would bring in files of its own, and the
         // item would never end as one.
         {"access-references", "no"},
@@ -28,6 +31,8 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         // The scripts that come with mpv (its on-screen controller, its web-video hook, ...) run
         // for every core and wait in every load; an embedded player has no use for them.
         {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
         {"ytdl", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
