@@ -112,15 +112,6 @@ void ChildProcess::stop() {
     }
 }
 
-std::optional<QStringList> xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
 QStringList windowsNamed(const QString& pattern) {
     return xdotool({"search", "--onlyvisible", "--name", pattern}).value_or(QStringList());
 }

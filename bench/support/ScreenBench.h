@@ -3,6 +3,7 @@
 // What the screen benchmarks share: a virtual display with a window manager, the program and mpv
 // started as a person starts them, pixels read back from the screen, CPU time from /proc.
 
+#include "RunningProgram.h"
 #include "TempSettings.h"
 
 #include <QColor>
@@ -37,8 +38,6 @@ private:
     pid_t m_pid = -1;
 };
 
-// xdotool's output lines, or nothing when it failed.
-std::optional<QStringList> xdotool(const QStringList& arguments);
 
 // The visible windows whose title matches `pattern`, or that belong to `pid`.
 QStringList windowsNamed(const QString& pattern);
