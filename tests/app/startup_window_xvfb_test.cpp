@@ -1,5 +1,6 @@
 // The program itself on a display: its main window is on screen while start-up still rebuilds the
 // play list from a folder tree, and a change typed just before a logout's SIGTERM is on disk.
+#include "RunningProgram.h"
 #include "TempSettings.h"
 #include "app/MainWindow.h"
 #include "MainWindowFixture.h"
@@ -24,16 +25,14 @@ struct ShownWindow {
 
 // The visible windows titled as the program's.
 QList<ShownWindow> programWindows() {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Kestrelview$",
-                                           "getwindowgeometry", "--shell", "%@"});
     QList<ShownWindow> windows;
-    if (!tool.waitForFinished(20000))
-        return windows;
-    for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("WINDOW="))
-            windows.append({QString::fromLatin1(line.mid(7))});
-        else if (line.startsWith("HEIGHT=") && !windows.isEmpty())
+    const QStringList lines = xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$",
+                                       "getwindowgeometry", "--shell", "%@"})
+                                  .value_or(QStringList());
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            windows.append({line.mid(7)});
+        else if (line.startsWith(QLatin1String("HEIGHT=")) && !windows.isEmpty())
             windows.last().height = line.mid(7).toInt();
     }
     return windows;
@@ -59,10 +58,6 @@ void startProgram(QProcess& program, const TempSettings& settings) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KV_PROGRAM), {});
-}
-
-bool xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 } // namespace
