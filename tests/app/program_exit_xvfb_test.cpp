@@ -93,13 +93,17 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     QVERIFY(running.start());
     QVERIFY(running.clickStartSlideshow());
     QProcess& program = running.process();
-    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed("^Now playing "), qsizetype(windows), 60000);
+    // Waited for once: a second look could meet a window being made or closed, which makes
+    // xdotool's search fail.
+    QVERIFY2(QTest::qWaitFor([&] { return windowsNamed("^Now playing ") == windows; }, 60000),
+             "not every window came to play");
     // Every player has opened a sound output: its own thread, or SDL's.
     const auto soundOutputs = [&program] {
         const QStringList names = threadNames(program.processId());
         return names.filter("mpv/ao").size() + names.filter("SDLAudio").size();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(soundOutputs() >= windows, 60000);
+    QVERIFY2(QTest::qWaitFor([&] { return soundOutputs() >= windows; }, 60000),
+             "not every player opened a sound output");
     QCOMPARE(program.state(), QProcess::Running);
     // SDL's output can crash, and can hang the player's end for good.
     const QStringList sdlAudio = threadNames(program.processId()).filter("SDLAudio");
