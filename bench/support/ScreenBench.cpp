@@ -182,12 +182,11 @@ std::unique_ptr<ChildProcess> Desktop::startProgramShow(const QString& settingsL
     auto program = std::make_unique<ChildProcess>(
         QStringList{QStringLiteral(KV_PROGRAM)},
         QStringList{QStringLiteral("XDG_CONFIG_HOME=") + m_settings->folder()});
-    const std::optional<QStringList> found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
-    if (!found || found->isEmpty())
+    const std::optional<QString> mainWindow = waitForWindowNamed(QStringLiteral("^Kestrelview$"));
+    if (!mainWindow)
         fail(QStringLiteral("the program's main window did not show"));
     // Start Slideshow, as a person clicks it.
-    if (!xdotool({"mousemove", "--sync", "--window", found->first(), kStartButtonX,
+    if (!xdotool({"mousemove", "--sync", "--window", *mainWindow, kStartButtonX,
                   kStartButtonY}) ||
         !xdotool({"click", "1"}))
         fail(QStringLiteral("cannot click Start Slideshow"));

@@ -23,7 +23,9 @@ struct ShownWindow {
     int height = 0;
 };
 
-// The visible windows titled as the program's.
+// The visible windows titled as the program's; none when xdotool's search failed, as it does
+// now and then while other windows come and go, so callers wait for what they need and look
+// once.
 QList<ShownWindow> programWindows() {
     QList<ShownWindow> windows;
     const QStringList lines = xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$",
@@ -93,7 +95,7 @@ private slots:
         QVERIFY(m_program.waitForStarted());
 
         QList<ShownWindow> windows;
-        QTRY_VERIFY_WITH_TIMEOUT(hasBox(windows = programWindows()), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return hasBox(windows = programWindows()); }, 30000));
         QVERIFY(mainWindowOf(windows));
     }
 
@@ -110,13 +112,14 @@ private slots:
         }
         startProgram(m_program, settings);
         std::optional<ShownWindow> window;
-        QTRY_VERIFY_WITH_TIMEOUT((window = mainWindowOf(programWindows())).has_value(), 30000);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (window = mainWindowOf(programWindows())).has_value(); }, 30000));
         QVERIFY(xdotool({"mousemove", "--window", window->id, QString::number(box.x()),
                          QString::number(box.y()), "click", "1"}));
         // A letter, then leaving the box: the box that complains shows the program has taken
         // the text (as typed, it is saved before it is checked).
         QVERIFY(xdotool({"key", "--window", window->id, "ctrl+a", "x", "Tab"}));
-        QTRY_VERIFY_WITH_TIMEOUT(hasBox(programWindows()), 20000);
+        QVERIFY(QTest::qWaitFor([] { return hasBox(programWindows()); }, 20000));
         const bool writtenBefore = settings.readRaw().contains(QStringLiteral("\nImageTime=x\n"));
         m_program.terminate();
         QVERIFY(m_program.waitForFinished(20000));

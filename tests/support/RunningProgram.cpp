@@ -1,6 +1,7 @@
 #include "RunningProgram.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <cstdio>
 
 std::optional<QStringList> xdotool(const QStringList& arguments) {
@@ -10,6 +11,19 @@ std::optional<QStringList> xdotool(const QStringList& arguments) {
         tool.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds) {
+    QString window;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const QStringList windows =
+                xdotool({"search", "--onlyvisible", "--name", pattern}).value_or(QStringList());
+            window = windows.value(0);
+            return !window.isEmpty();
+        },
+        milliseconds);
+    return found ? std::optional(window) : std::nullopt;
 }
 
 RunningProgram::RunningProgram(const QProcessEnvironment& environment) {
@@ -37,11 +51,10 @@ bool RunningProgram::start() {
     m_process.start(QStringLiteral(KV_PROGRAM), {});
     if (!m_process.waitForStarted())
         return false;
-    const std::optional<QStringList> found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
-    if (!found || found->isEmpty())
+    const std::optional<QString> window = waitForWindowNamed(QStringLiteral("^Kestrelview$"));
+    if (!window)
         return false;
-    m_mainWindow = found->first();
+    m_mainWindow = *window;
     return true;
 }
 

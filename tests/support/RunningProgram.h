@@ -6,6 +6,10 @@
 
 // Runs xdotool on the test's display; what it printed, line by line, or nothing when it failed.
 std::optional<QStringList> xdotool(const QStringList& arguments);
+// The first visible window whose name matches `pattern`, once there is one; nothing after
+// `milliseconds`. xdotool's search fails now and then while other windows come and go, so it is
+// asked again rather than trusted once.
+std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds = 60000);
 
 // The program binary itself, started as a person starts it, on the test's display, with the
 // settings the environment points at.
