@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
@@ -28,6 +29,8 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
 
 SlideshowController::~SlideshowController() {
     delete m_singleShow.data();
+    if (m_reportedRunning)
+        m_show.services.screenSaver.release();
 }
 
 bool SlideshowController::isShowRunning() const {
@@ -62,6 +65,11 @@ void SlideshowController::updateRunning() {
     if (running == m_reportedRunning)
         return;
     m_reportedRunning = running;
+    // Nobody touches the keyboard or the mouse while a show plays.
+    if (running)
+        m_show.services.screenSaver.hold();
+    else
+        m_show.services.screenSaver.release();
     emit showRunningChanged(running);
 }
 

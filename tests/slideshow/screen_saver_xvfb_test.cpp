@@ -1,0 +1,119 @@
+// The program itself, under a window manager, with the X server's screen saver set to come on
+// after 3 s without input: while a show runs it stays off however long nobody touches anything,
+// and once the show is over it comes on again, also when the program is killed and cannot clean
+// up. The saver's state is read from the X server, as the server itself reports it.
+#include "GeneratedMedia.h"
+#include "RunningProgram.h"
+#include "TempSettings.h"
+#include "WindowManager.h"
+
+#include <QtTest>
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+namespace {
+
+// The X server's screen saver, seen through a connection of the test's own.
+class XScreenSaver {
+public:
+    XScreenSaver() : m_display(XOpenDisplay(nullptr)), m_info(XScreenSaverAllocInfo()) {}
+    ~XScreenSaver() {
+        XFree(m_info);
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool connected() const { return m_display != nullptr; }
+
+    // Has the saver come on?
+    bool on() { return query().state == ScreenSaverOn; }
+    // Milliseconds since the last input.
+    unsigned long idle() { return query().idle; }
+
+private:
+    const XScreenSaverInfo& query() {
+        XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), m_info);
+        return *m_info;
+    }
+
+    Display* m_display;
+    XScreenSaverInfo* m_info;
+};
+
+bool setScreenSaverTimeout(int seconds) {
+    return QProcess::execute(QStringLiteral("xset"), {"s", QString::number(seconds)}) == 0;
+}
+
+} // namespace
+
+class ScreenSaverTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void heldOffWhileAShowRuns_data();
+    void heldOffWhileAShowRuns();
+
+private:
+    QTemporaryDir m_media;
+    QString m_clip;
+    std::optional<WindowManager> m_windowManager;
+};
+
+void ScreenSaverTest::initTestCase() {
+    QVERIFY(m_media.isValid());
+    m_clip = generateMedia(m_media.path(), QStringLiteral("a.mp4"), {.seconds = 60});
+    QVERIFY(!m_clip.isEmpty());
+    m_windowManager.emplace();
+    QVERIFY(m_windowManager->started());
+    QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
+}
+
+void ScreenSaverTest::heldOffWhileAShowRuns_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("killed");
+    // The fullscreen show ends by ESC; the wall of windows ends with the program, killed.
+    QTest::newRow("fullscreen, ended by ESC") << QStringLiteral("Option1=True\nOption3=False\n")
+                                              << false;
+    QTest::newRow("several windows, program killed")
+        << QStringLiteral("Option1=False\nOption3=True\nNumber%20Of%20Videos=2\n") << true;
+}
+
+void ScreenSaverTest::heldOffWhileAShowRuns() {
+    QFETCH(QString, mode);
+    QFETCH(bool, killed);
+    TempSettings settings;
+    settings.writeRaw(QStringLiteral("Videos=\"%1;%1\"\nOption2=False\nInfinite%20Loop=1\n")
+                          .arg(m_clip) +
+                      mode);
+    XScreenSaver saver;
+    QVERIFY(saver.connected());
+    RunningProgram program(QProcessEnvironment::systemEnvironment());
+    QVERIFY(program.start());
+    QVERIFY(setScreenSaverTimeout(3));
+    QVERIFY(program.clickStartSlideshow());
+    QVERIFY(!xdotool({"search", "--sync", "--onlyvisible", "--name", "^(Slideshow|Now playing .*)$"})
+                 .value_or(QStringList())
+                 .isEmpty());
+
+    // Nobody touches anything for longer than the saver's timeout.
+    QVERIFY2(QTest::qWaitFor([&] { return saver.idle() >= 4500; }, 30000),
+             "input kept coming");
+    QVERIFY2(!saver.on(), "the screen saver came on during the show");
+
+    if (killed) {
+        program.process().kill();
+        QVERIFY(program.process().waitForFinished(30000));
+    } else {
+        const std::optional<QStringList> player =
+            xdotool({"search", "--onlyvisible", "--name", "^Slideshow$"});
+        QVERIFY(player && player->size() == 1);
+        QVERIFY(xdotool({"windowactivate", "--sync", player->first()}));
+        QVERIFY(xdotool({"key", "Escape"}));
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return saver.on(); }, 30000),
+             "the screen saver stayed off after the show");
+    // ESC ends the show, not the program.
+    QCOMPARE(program.process().state(), killed ? QProcess::NotRunning : QProcess::Running);
+}
+
+QTEST_MAIN(ScreenSaverTest)
+#include "screen_saver_xvfb_test.moc"
