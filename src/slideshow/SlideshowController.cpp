@@ -20,6 +20,8 @@
 #include "slideshow/SingleWindowShow.h"
 #include "slideshow/Tiling.h"
 
+#include <QScreen>
+
 SlideshowController::SlideshowController(AppServices& services, const ShowOptions& options,
                                          const PlayList& playList, QWidget* owner,
                                          WindowPointer& pointer, QObject* parent)
@@ -125,6 +127,9 @@ void SlideshowController::startSeveralWindows(ErrorReport& report) {
     m_lastState = state;
     PlayOrder order;
     TileCursor tiles;
+    // The windows tile the working area of the show's monitor.
+    const QScreen* screen = ShowScreen(m_show.options);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
     std::int16_t windows = 0;
     report.step(102, [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
     std::int32_t position = 0;
@@ -142,9 +147,13 @@ void SlideshowController::startSeveralWindows(ErrorReport& report) {
         // Only the window's own play duration takes the random start point here.
         showWindow->limitItem(report, 118, 128, 140,
                               StopTargets{&showWindow->playDuration, false, false});
-        report.step(142, [&] { window->setTwipsGeometry(tiles.x, tiles.y, 5200, 4200); });
+        report.step(142, [&] {
+            window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
+                                     twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
+        });
         report.step(144, [&] {
-            tiles.advance(window->twipsWidth(), window->twipsHeight(), twips::screenWidth());
+            tiles.advance(window->twipsWidth(), window->twipsHeight(),
+                          twips::fromPixels(area.width()));
         });
     }
     m_show.pointer.setValue(WindowPointer::Default);

@@ -92,7 +92,7 @@ void SlideshowStartTest::roadOfOneShow() {
 
     struct Item {
         QString path;
-        bool stopCleared, shown, maximised, black, playerFills, timerOn;
+        bool stopCleared, shown, fullscreen, black, playerFills, timerOn;
         QStringList setUp;
         int stopAt;
         bool playsOnBeforeTheStop, stoppedAtTheStop, timerOffAfter;
@@ -104,7 +104,7 @@ void SlideshowStartTest::roadOfOneShow() {
         item.path = player.URL();
         item.stopCleared = !show.state().stopRequested;
         item.shown = window->isVisible() && window->objectName() == "Form2";
-        item.maximised = window->isMaximized();
+        item.fullscreen = window->isFullScreen();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
         item.playerFills = player.width() == window->width() &&
                            player.height() == twips::toPixels(window->twipsHeight() - 200);
@@ -132,7 +132,7 @@ void SlideshowStartTest::roadOfOneShow() {
         played << item.path;
         QVERIFY(item.stopCleared);
         QVERIFY(item.shown);
-        QVERIFY(item.maximised);
+        QVERIFY(item.fullscreen);
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
         QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
