@@ -1,6 +1,7 @@
 // Measures the play-list rebuild over a large folder tree against `find TREE -type f` on the
 // same warm tree, the longest time the window waits for its events during a rebuild, and a
 // rebuild from a full file list.
+#include "RecordingScreenSaver.h"
 #include "ScriptedDialogs.h"
 #include "TempSettings.h"
 #include "platform/AppServices.h"
@@ -79,7 +80,8 @@ struct Lists {
     TempSettings settingsFolder;
     ScriptedDialogs dialogs;
     SettingsStore store;
-    AppServices services{dialogs, store, QString(), {}};
+    RecordingScreenSaver screenSaver;
+    AppServices services{dialogs, store, QString(), {}, screenSaver};
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
     ListView* fileList = new ListView(&window);

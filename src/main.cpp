@@ -3,6 +3,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
+#include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -19,8 +20,9 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     SettingsStore settings;
+    SessionScreenSaver screenSaver;
     AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(),
-                         [](QWidget* parent) { return new MpvPlayer(parent); }};
+                         [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
 
     MainWindow window(services);
     // Before start-up, so that a logout while it runs still closes through the window.

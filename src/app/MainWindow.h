@@ -55,6 +55,7 @@ public:
     QString playLengthText() const override;
     QString pictureTimeText() const override;
     QString windowCountText() const override;
+    QScreen* showScreen() const override;
 
     ListView* fileList;
     ListView* folderList;

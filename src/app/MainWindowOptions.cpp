@@ -162,3 +162,6 @@ QString MainWindow::pictureTimeText() const {
 QString MainWindow::windowCountText() const {
     return windowCountEdit->text();
 }
+QScreen* MainWindow::showScreen() const {
+    return screen();
+}

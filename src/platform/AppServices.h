@@ -5,6 +5,7 @@
 #include <QString>
 
 class Dialogs;
+class ScreenSaverInhibitor;
 class SettingsStore;
 
 // The platform services a window works with; main.cpp makes the real ones, tests doubles.
@@ -13,4 +14,6 @@ struct AppServices {
     SettingsStore& settings;
     QString programFolder;
     MediaPlayerFactory createPlayer;
+    // Held while a show runs.
+    ScreenSaverInhibitor& screenSaver;
 };

@@ -2,14 +2,19 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
+#include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QCursor>
 
+using namespace std::chrono_literals;
+
 FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
     : PlayerWindow(services, QStringLiteral("Form2"), 8160, 6110, 12) {
     setWindowFlag(Qt::FramelessWindowHint);
+    // The show stays in front of the program's other windows, the main window included.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Slideshow"));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
@@ -17,6 +22,7 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
                      QApplication::palette().color(QPalette::HighlightedText));
     setPalette(colours);
     setAutoFillBackground(true);
+    new IdlePointerHider(this, 2s);
     load();
 }
 

@@ -2,7 +2,8 @@
 
 #include "player/PlayerWindow.h"
 
-// The fullscreen player window: borderless, maximised by the show for every item.
+// The fullscreen player window: borderless, in front of the program's other windows, made
+// fullscreen by the show for every item. The pointer hides over it while it rests.
 class FullscreenPlayerWindow : public PlayerWindow {
     Q_OBJECT
 public:

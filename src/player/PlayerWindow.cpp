@@ -81,6 +81,19 @@ void PlayerWindow::setTwipsGeometry(int left, int top, int width, int height) {
     m_placement->place(twips::rect(left, top, width, height));
 }
 
+void PlayerWindow::placeCentred(const QRect& area) {
+    QRect outer(0, 0, twips::toPixels(m_setWidth), twips::toPixels(m_setHeight));
+    outer.moveCenter(area.center());
+    m_placement->place(outer);
+}
+
+void PlayerWindow::fillMonitor(const QRect& monitor) {
+    // A fullscreen window keeps its place; the state is taken on the monitor the window is on.
+    if (!isFullScreen())
+        setGeometry(monitor);
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+}
+
 void PlayerWindow::setBlackBackground() {
     setColours(this, Qt::black, palette().color(QPalette::WindowText));
 }

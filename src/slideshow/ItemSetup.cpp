@@ -12,6 +12,7 @@
 #include "slideshow/ShowState.h"
 #include "slideshow/TimedPicture.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -65,6 +66,11 @@ void StretchAndSound(ErrorReport& report, int line, const ShowOptions& options,
 
 } // namespace
 
+QScreen* ShowScreen(const ShowOptions& options) {
+    QScreen* screen = options.showScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
 bool SizeableSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
                    PlayerWindow& window, std::int32_t position) {
     MediaPlayer& player = *window.player;
@@ -89,11 +95,8 @@ bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, Sho
     MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
-    // Without a window manager (a bare kiosk session) nothing honours the maximised state, so
-    // the window takes the screen's working area itself.
-    if (const QScreen* screen = window.screen())
-        window.setGeometry(screen->availableGeometry());
-    window.setWindowState(Qt::WindowMaximized);
+    if (const QScreen* screen = ShowScreen(show.options))
+        window.fillMonitor(screen->geometry());
     report.step(line, [&] {
         player.setURL(show.playList.item(position));
         given = true;

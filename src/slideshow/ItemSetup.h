@@ -4,6 +4,7 @@
 
 class ErrorReport;
 class PlayerWindow;
+class QScreen;
 class QTimer;
 class ShowOptions;
 struct ShowContext;
@@ -21,15 +22,20 @@ struct StopTargets {
     bool pictureIgnoresStart = false;       // a timed picture's stop stays without the start point
 };
 
+// Where a show opens its windows: the monitor of the main window, else the primary one; none
+// without a screen.
+QScreen* ShowScreen(const ShowOptions& options);
+
 // Black; caption "Now playing " and the path; the current file; URL; picture filling the
 // player, drawn windowless; mute or full volume; player width = window width - 90 twips. True
 // when the player was given the item. Labels line to line + 10.
 bool SizeableSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
                    PlayerWindow& window, std::int32_t position);
 
-// Black and maximised; URL; the current file; picture filling the player, drawn windowless;
-// mute or full volume; no transport bar; player height = window height - 200 twips, width =
-// window width. True when the player was given the item. Labels line to line + 10.
+// Black and fullscreen on the show's monitor; URL; the current file; picture filling the
+// player, drawn windowless; mute or full volume; no transport bar; player height = window height
+// - 200 twips, width = window width. True when the player was given the item. Labels line to
+// line + 10.
 bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
                      PlayerWindow& window, std::int32_t position);
 

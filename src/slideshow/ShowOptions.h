@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QScreen;
+
 // The options a show reads. Every getter reads the option as it stands at the moment of the
 // call, so a change made during a show applies from the next item or event on. The main
 // window implements it over its controls.
@@ -30,4 +32,7 @@ public:
     virtual QString playLengthText() const = 0;
     virtual QString pictureTimeText() const = 0;
     virtual QString windowCountText() const = 0;
+
+    // The monitor that holds the main window, where a show opens its windows; none when unknown.
+    virtual QScreen* showScreen() const = 0;
 };

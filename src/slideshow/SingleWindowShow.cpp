@@ -13,6 +13,8 @@
 #include "slideshow/ShowWindow.h"
 #include "slideshow/ShowWindowList.h"
 
+#include <QScreen>
+
 namespace {
 
 const QString kStartLocation = QStringLiteral("Form1.PushButton2_Click");
@@ -97,6 +99,13 @@ ShowWindow* SingleWindowShow::windowFor(bool fullscreen) {
     connect(window, &ShowWindow::stopAsked, this, &SingleWindowShow::queueCheck);
     connect(playerWindow, &PlayerWindow::closing, this, &SingleWindowShow::queueCheck);
     m_windows.add(window);
+    // Placed before it is first shown, so that it opens on the show's monitor.
+    if (const QScreen* screen = ShowScreen(m_show.options)) {
+        if (fullscreen)
+            playerWindow->fillMonitor(screen->geometry());
+        else
+            playerWindow->placeCentred(screen->availableGeometry());
+    }
     return window;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/MediaPlayer.h"
+#include "platform/ScreenSaverInhibitor.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
@@ -19,6 +20,8 @@
 #include "slideshow/SingleWindowShow.h"
 #include "slideshow/Tiling.h"
 
+#include <QScreen>
+
 SlideshowController::SlideshowController(AppServices& services, const ShowOptions& options,
                                          const PlayList& playList, QWidget* owner,
                                          WindowPointer& pointer, QObject* parent)
@@ -28,6 +31,8 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
 
 SlideshowController::~SlideshowController() {
     delete m_singleShow.data();
+    if (m_reportedRunning)
+        m_show.services.screenSaver.release();
 }
 
 bool SlideshowController::isShowRunning() const {
@@ -62,6 +67,11 @@ void SlideshowController::updateRunning() {
     if (running == m_reportedRunning)
         return;
     m_reportedRunning = running;
+    // Nobody touches the keyboard or the mouse while a show plays.
+    if (running)
+        m_show.services.screenSaver.hold();
+    else
+        m_show.services.screenSaver.release();
     emit showRunningChanged(running);
 }
 
@@ -117,6 +127,9 @@ void SlideshowController::startSeveralWindows(ErrorReport& report) {
     m_lastState = state;
     PlayOrder order;
     TileCursor tiles;
+    // The windows tile the working area of the show's monitor.
+    const QScreen* screen = ShowScreen(m_show.options);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
     std::int16_t windows = 0;
     report.step(102, [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
     std::int32_t position = 0;
@@ -134,9 +147,13 @@ void SlideshowController::startSeveralWindows(ErrorReport& report) {
         // Only the window's own play duration takes the random start point here.
         showWindow->limitItem(report, 118, 128, 140,
                               StopTargets{&showWindow->playDuration, false, false});
-        report.step(142, [&] { window->setTwipsGeometry(tiles.x, tiles.y, 5200, 4200); });
+        report.step(142, [&] {
+            window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
+                                     twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
+        });
         report.step(144, [&] {
-            tiles.advance(window->twipsWidth(), window->twipsHeight(), twips::screenWidth());
+            tiles.advance(window->twipsWidth(), window->twipsHeight(),
+                          twips::fromPixels(area.width()));
         });
     }
     m_show.pointer.setValue(WindowPointer::Default);

@@ -67,7 +67,8 @@ private slots:
         MainWindowFixture fx;
         QtDialogs realDialogs;
         fx.load();
-        AppServices services{realDialogs, fx.settings(), fx.programFolder.path(), nullptr};
+        AppServices services{realDialogs, fx.settings(), fx.programFolder.path(), nullptr,
+                             fx.screenSaver};
         MainWindow form(services);
         form.load();
         form.show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingScreenSaver.h"
 #include "ScriptedDialogs.h"
 #include "TempSettings.h"
 #include "platform/AppServices.h"
@@ -21,7 +22,8 @@ struct MediaListFixture {
     ScriptedDialogs dialogs;
     SettingsStore store;
     QTemporaryDir programFolder;
-    AppServices services{dialogs, store, programFolder.path(), {}};
+    RecordingScreenSaver screenSaver;
+    AppServices services{dialogs, store, programFolder.path(), {}, screenSaver};
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
     ListView* fileList = new ListView(&window);

@@ -3,6 +3,7 @@
 // goes on. Clicks and keys come from outside the program, through xdotool.
 #include "GeneratedMedia.h"
 #include "PasswordScript.h"
+#include "RecordingScreenSaver.h"
 #include "ScriptedShowOptions.h"
 #include "TempSettings.h"
 #include "medialist/PlayList.h"
@@ -32,8 +33,9 @@ struct LockedShow {
     QTemporaryDir programFolder;
     QtDialogs dialogs;
     SettingsStore settings;
+    RecordingScreenSaver screenSaver;
     AppServices services{dialogs, settings, programFolder.path(),
-                         [](QWidget* parent) { return new MpvPlayer(parent); }};
+                         [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
     ScriptedShowOptions options;
     PlayList playList;
     QWidget owner; // stands for the main window

@@ -17,7 +17,8 @@ struct LockFixture {
     QTemporaryDir programFolder;
     ScriptedDialogs dialogs;
     SettingsStore settings;
-    AppServices services{dialogs, settings, programFolder.path(), nullptr};
+    RecordingScreenSaver screenSaver;
+    AppServices services{dialogs, settings, programFolder.path(), nullptr, screenSaver};
 };
 
 // A show whose one item plays in the fullscreen window, where the test clicks.

@@ -72,6 +72,8 @@ private slots:
     void itemThatCannotBeGivenIsNotWaitedFor();
     void closingTheMainWindowDuringAShow_data();
     void closingTheMainWindowDuringAShow();
+    void screenSaverIsHeldOffWhileAShowRuns_data();
+    void screenSaverIsHeldOffWhileAShowRuns();
 };
 
 void SlideshowStartTest::roadOfOneShow() {
@@ -90,7 +92,7 @@ void SlideshowStartTest::roadOfOneShow() {
 
     struct Item {
         QString path;
-        bool stopCleared, shown, maximised, black, playerFills, timerOn;
+        bool stopCleared, shown, fullscreen, black, playerFills, timerOn;
         QStringList setUp;
         int stopAt;
         bool playsOnBeforeTheStop, stoppedAtTheStop, timerOffAfter;
@@ -102,7 +104,7 @@ void SlideshowStartTest::roadOfOneShow() {
         item.path = player.URL();
         item.stopCleared = !show.state().stopRequested;
         item.shown = window->isVisible() && window->objectName() == "Form2";
-        item.maximised = window->isMaximized();
+        item.fullscreen = window->isFullScreen();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
         item.playerFills = player.width() == window->width() &&
                            player.height() == twips::toPixels(window->twipsHeight() - 200);
@@ -130,7 +132,7 @@ void SlideshowStartTest::roadOfOneShow() {
         played << item.path;
         QVERIFY(item.stopCleared);
         QVERIFY(item.shown);
-        QVERIFY(item.maximised);
+        QVERIFY(item.fullscreen);
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
         QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
@@ -440,6 +442,33 @@ void SlideshowStartTest::closingTheMainWindowDuringAShow() {
     QVERIFY(form.slideshow().loadedWindows().isEmpty());
     QTRY_VERIFY(!form.slideshow().isShowRunning());
     QCOMPARE(opened.size(), mode == 3 ? 2 : 1);
+}
+
+void SlideshowStartTest::screenSaverIsHeldOffWhileAShowRuns_data() {
+    ShowFixture::addModeRows(3);
+}
+
+void SlideshowStartTest::screenSaverIsHeldOffWhileAShowRuns() {
+    QFETCH(int, mode);
+    ShowFixture show(kThree);
+    show.options.setMode(mode);
+    show.options.windowCountBox = QStringLiteral("2");
+    int played = 0;
+    bool heldWhilePlaying = true;
+    show.onPlay = [&](ScriptedPlayer& player) {
+        ++played;
+        heldWhilePlaying = heldWhilePlaying && show.screenSaver.held;
+        player.playToEnd();
+    };
+    QVERIFY(!show.screenSaver.held);
+    QVERIFY(show.start());
+    // The windows of the several-windows mode close one by one after their items; the hold is
+    // given back once the last has gone.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !show.controller->isShowRunning() && !show.screenSaver.held; }, 30000));
+    QCOMPARE(played, mode == 3 ? 2 : 3);
+    QVERIFY(heldWhilePlaying);
+    QCOMPARE(show.screenSaver.holds, 1);
 }
 
 QTEST_MAIN(SlideshowStartTest)

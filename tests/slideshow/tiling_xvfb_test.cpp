@@ -2,6 +2,7 @@
 // on a 1920 x 1080 screen at 96 dots per inch: in a bare X session, and under a window manager
 // (openbox), which frames a window only some time after it has been shown.
 #include "ShowFixture.h"
+#include "WindowManager.h"
 #include "platform/Twips.h"
 
 #include <QProcess>
@@ -9,30 +10,6 @@
 #include <optional>
 
 namespace {
-
-// openbox on the test's display, for as long as this lives.
-class WindowManager {
-public:
-    WindowManager() {
-        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    }
-    ~WindowManager() {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-    bool started() { return m_process.waitForStarted(); }
-    // openbox publishes its desktops once it has taken the screen over, before it manages any
-    // window.
-    static bool manages() {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("get_num_desktops")});
-        return xdotool.waitForFinished() && xdotool.exitStatus() == QProcess::NormalExit &&
-               xdotool.exitCode() == 0;
-    }
-
-private:
-    QProcess m_process;
-};
 
 // The visible children of the root window as xdotool reads them from outside the program: the
 // program's own windows where nothing frames them, their frames under a window manager.

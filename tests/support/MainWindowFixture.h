@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingScreenSaver.h"
 #include "ScriptedDialogs.h"
 #include "TempSettings.h"
 #include "platform/AppServices.h"
@@ -16,6 +17,7 @@ struct MainWindowFixture {
     QTemporaryDir programFolder;
     ScriptedDialogs dialogs;
     MediaPlayerFactory createPlayer;
+    RecordingScreenSaver screenSaver;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<MainWindow> form;
@@ -23,7 +25,7 @@ struct MainWindowFixture {
     MainWindow& load() {
         store = std::make_unique<SettingsStore>();
         services = std::make_unique<AppServices>(
-            AppServices{dialogs, *store, programFolder.path(), createPlayer});
+            AppServices{dialogs, *store, programFolder.path(), createPlayer, screenSaver});
         form = std::make_unique<MainWindow>(*services);
         form->load();
         return *form;

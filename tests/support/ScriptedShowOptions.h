@@ -17,6 +17,7 @@ struct ScriptedShowOptions : ShowOptions {
     QString playLengthBox = QStringLiteral("10");
     QString pictureTimeBox = QStringLiteral("5");
     QString windowCountBox = QStringLiteral("4");
+    QScreen* monitor = nullptr;
 
     // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
     void setMode(int number) { mode = static_cast<Mode>(number); }
@@ -34,4 +35,5 @@ struct ScriptedShowOptions : ShowOptions {
     QString playLengthText() const override { return playLengthBox; }
     QString pictureTimeText() const override { return pictureTimeBox; }
     QString windowCountText() const override { return windowCountBox; }
+    QScreen* showScreen() const override { return monitor; }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingScreenSaver.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedPlayer.h"
 #include "ScriptedShowOptions.h"
@@ -31,6 +32,7 @@ struct ShowFixture {
     QTemporaryDir programFolder;
     ScriptedDialogs dialogs;
     SettingsStore settings;
+    RecordingScreenSaver screenSaver;
     AppServices services;
     ScriptedShowOptions options;
     PlayList playList;
@@ -43,7 +45,7 @@ struct ShowFixture {
     QStringList opened; // every path any player began to open, in order
 
     explicit ShowFixture(const QStringList& paths, MediaPlayerFactory makePlayer = {})
-        : services{dialogs, settings, programFolder.path(), {}}, playList(paths) {
+        : services{dialogs, settings, programFolder.path(), {}, screenSaver}, playList(paths) {
         static const bool quiet = (passOn() = qInstallMessageHandler(quietRaise), true);
         Q_UNUSED(quiet);
         services.createPlayer = [this, makePlayer](QWidget* parent) {
