@@ -12,12 +12,15 @@
 namespace {
 
 // The visible children of the root window as xdotool reads them from outside the program: the
-// program's own windows where nothing frames them, their frames under a window manager.
-QHash<WId, QRect> rootChildren() {
+// program's own windows where nothing frames them, their frames under a window manager. Nothing
+// when the search failed, as it does now and then while windows come and go.
+std::optional<QHash<WId, QRect>> rootChildren() {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {"search", "--maxdepth", "1", "--onlyvisible",
                                               "--name", "", "getwindowgeometry", "--shell", "%@"});
-    xdotool.waitForFinished();
+    if (!xdotool.waitForFinished() || xdotool.exitStatus() != QProcess::NormalExit ||
+        xdotool.exitCode() != 0)
+        return std::nullopt;
     QHash<WId, QRect> children;
     WId window = 0;
     QRect rect;
@@ -72,9 +75,9 @@ QRect tile(int k) {
 
 // What keeps the windows from their tiles, seen from outside and by Qt; empty once each sits
 // where it belongs. A window that a window manager has not framed yet is not settled.
-QStringList tilingFaults(const QList<PlayerWindow*>& windows, bool framed) {
+QStringList tilingFaults(const QHash<WId, QRect>& children, const QList<PlayerWindow*>& windows,
+                         bool framed) {
     QStringList faults;
-    const QHash<WId, QRect> children = rootChildren();
     for (int k = 0; k < windows.size(); ++k) {
         const QWidget& window = *windows[k];
         const QString name = QStringLiteral("window %1: ").arg(k + 1);
@@ -130,10 +133,18 @@ void TilingTest::tilesByOuterEdges() {
         windows << ShowFixture::windowOf(*player);
     QCOMPARE(windows.size(), 7);
 
+    // Seen once settled: a second look could meet a failed search.
     QStringList faults;
-    QTRY_VERIFY2_WITH_TIMEOUT((faults = tilingFaults(windows, windowManager)).isEmpty(),
-                              qPrintable(faults.join(QStringLiteral("; "))), 5000);
-    const QHash<WId, QRect> children = rootChildren();
+    QHash<WId, QRect> children;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const std::optional<QHash<WId, QRect>> seen = rootChildren();
+            faults = seen ? tilingFaults(children = *seen, windows, windowManager)
+                          : QStringList{QStringLiteral("xdotool's search failed")};
+            return faults.isEmpty();
+        },
+        20000);
+    QVERIFY2(settled, qPrintable(faults.join(QStringLiteral("; "))));
     int rowOneBottom = 0;
     for (int k = 0; k < 6; ++k)
         rowOneBottom = std::max(rowOneBottom, outerEdges(children, *windows[k])->bottom());
