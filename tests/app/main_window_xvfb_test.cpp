@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
+#include "extras/ShortcutKeysWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -286,6 +287,19 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
     QVERIFY2(QTest::qWaitFor([&] { return !showsHand(); }, 20000), "the hand stays over a frame");
     QVERIFY(moveAcross(form.pictureTimeHelpButton));
     QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over the button in a frame");
+
+    // The shortcut keys' window takes the same hand for its Close button.
+    QVERIFY(clickAt(window, inWindow(form.shortcutKeysButton).center()));
+    const std::optional<QStringList> keysWindow =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Shortcut Keys$"});
+    QVERIFY(keysWindow && !keysWindow->isEmpty());
+    ShortcutKeysWindow keys(m_layout.dialogs, QCursor());
+    QVERIFY(pointTo(keysWindow->first(), inWindow(keys.keyLabel1).center()));
+    QVERIFY2(QTest::qWaitFor([&] { return !showsHand(); }, 20000), "the hand over a label");
+    const QRect close = inWindow(keys.closeButton);
+    QVERIFY(pointTo(keysWindow->first(), close.topLeft() + QPoint(4, 4)));
+    QVERIFY(pointTo(keysWindow->first(), close.center()));
+    QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over Close");
 }
 
 // A box that start-up greys is ticked by a click, and from then on only ticked and unticked.
