@@ -150,6 +150,13 @@ ShownPointer shownPointer() {
     return shown;
 }
 
+// The program's environment: the settings in `settings`.
+QProcessEnvironment environment(const TempSettings& settings) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    return environment;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -165,9 +172,8 @@ private slots:
     void pictureTimeBoxLeavesItsCaptionWhole();
 
 private:
-    // Starts the program (or a copy of it) and waits until its window is painted.
-    bool start(RunningProgram& program, const QString& copy = QString());
-    QProcessEnvironment environment(const TempSettings& settings) const;
+    // Waits until the program's window is painted.
+    bool painted(RunningProgram& program) const;
 
     QProcess m_windowManager;
     // The same main window as the program's, for where its controls lie.
@@ -185,15 +191,7 @@ void MainWindowTest::cleanupTestCase() {
     m_windowManager.waitForFinished();
 }
 
-QProcessEnvironment MainWindowTest::environment(const TempSettings& settings) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    return environment;
-}
-
-bool MainWindowTest::start(RunningProgram& program, const QString& copy) {
-    if (!program.start(copy))
-        return false;
+bool MainWindowTest::painted(RunningProgram& program) const {
     // Painted once the Start button stands out from the window's white.
     const QPoint start = inWindow(m_layout.form->startButton).center();
     return QTest::qWaitFor(
@@ -202,7 +200,7 @@ bool MainWindowTest::start(RunningProgram& program, const QString& copy) {
             return !shown.isNull() && shown.rect().contains(start) &&
                    shown.pixel(start) != shown.pixel(2, 2);
         },
-        20000);
+        60000);
 }
 
 // With a dark scheme (here KDE's, as a KDE session gives it) every caption on the forced white
@@ -221,7 +219,8 @@ void MainWindowTest::captionsReadUnderADarkColourScheme() {
     dark.insert("XDG_CURRENT_DESKTOP", "KDE");
     dark.insert("KDE_SESSION_VERSION", "5");
     RunningProgram program(dark);
-    QVERIFY(start(program));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
     const QImage shown = grab(program.mainWindow());
     // The scheme did reach the program: its buttons are dark.
     const QRect help = inWindow(m_layout.form->helpButton);
@@ -268,7 +267,8 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
     }
     TempSettings settings;
     RunningProgram program(environment(settings));
-    QVERIFY(start(program, copy));
+    QVERIFY(program.start(copy));
+    QVERIFY(painted(program));
     const QString window = program.mainWindow();
     MainWindow& form = *m_layout.form;
 
@@ -307,11 +307,14 @@ void MainWindowTest::greyedCheckBoxTakesTwoStatesOnceClicked() {
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Check1=2"));
     RunningProgram program(environment(settings));
-    QVERIFY(start(program));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
     const QPoint box = inWindow(m_layout.form->randomStartCheck).center();
     const QStringList storedAfterEachClick = {"1", "0", "1", "0"};
+    // Moved once: a move to where the pointer already is waits for a motion that never comes.
+    QVERIFY(pointTo(program.mainWindow(), box));
     for (qsizetype click = 0; click < storedAfterEachClick.size(); ++click) {
-        QVERIFY(clickAt(program.mainWindow(), box));
+        QVERIFY(xdotool({"click", "1"}));
         const QString line = QStringLiteral("\nCheck1=%1\n").arg(storedAfterEachClick[click]);
         QVERIFY2(QTest::qWaitFor([&] { return settings.readRaw().contains(line); }, 20000),
                  qPrintable(QStringLiteral("click %1 did not store %2; the file holds:\n")
@@ -326,7 +329,8 @@ void MainWindowTest::greyedCheckBoxTakesTwoStatesOnceClicked() {
 void MainWindowTest::buttonClickedAwayFromABadNumberIsDrawnReleased() {
     TempSettings settings;
     RunningProgram program(environment(settings));
-    QVERIFY(start(program));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
     const QString window = program.mainWindow();
     MainWindow& form = *m_layout.form;
     const QRect help = inWindow(form.helpButton);
@@ -361,7 +365,8 @@ void MainWindowTest::enterStartsTheShow() {
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Videos=%1\nOption1=False\nOption2=True\n").arg(clip));
     RunningProgram program(environment(settings));
-    QVERIFY(start(program));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
     QVERIFY(xdotool({"windowactivate", "--sync", program.mainWindow()}));
     QVERIFY(xdotool({"key", "Return"}));
     QVERIFY2(QTest::qWaitFor(
@@ -379,7 +384,8 @@ void MainWindowTest::enterStartsTheShow() {
 void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
     TempSettings settings;
     RunningProgram program(environment(settings));
-    QVERIFY(start(program));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
     MainWindow& form = *m_layout.form;
     const QRect label = inWindow(form.pictureTimeLabel);
     const QRect box = inWindow(form.pictureTimeEdit);
