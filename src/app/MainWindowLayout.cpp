@@ -3,18 +3,20 @@
 #include "platform/ApplicationTitle.h"
 #include "app/PasswordField.h"
 #include "medialist/MediaListController.h"
+#include "platform/ControlValues.h"
 #include "platform/FormColours.h"
 #include "platform/ListView.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
 #include "slideshow/SlideshowController.h"
 
-#include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -31,12 +33,30 @@ Control* place(Control* control, const char* name, int left, int top, int width,
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
                     int width, int height) {
-    return place(new QPushButton(caption, parent), name, left, top, width, height);
+    auto* push = new QPushButton(caption, parent);
+    push->setAutoDefault(true);
+    return place(push, name, left, top, width, height);
 }
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                  int width, int height) {
     return place(new QGroupBox(caption, parent), name, left, top, width, height);
+}
+
+// The caption's run of blanks leaves the gap that `box`, a sibling, fills. This face's blanks are
+// narrower than the ones the gap was measured for: the word spacing grows until the last word
+// starts clear of the box. The text engine adds it once per run of blanks, so it is measured.
+void widenGapAround(QLabel* caption, const QWidget* box) {
+    constexpr qreal kClearance = 3;
+    const QString text = caption->text();
+    const QString beforeLastWord = text.left(text.lastIndexOf(QLatin1Char(' ')) + 1);
+    QFont font = caption->font();
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(beforeLastWord);
+    font.setWordSpacing(1);
+    const qreal perPixel = QFontMetricsF(font).horizontalAdvance(beforeLastWord) - natural;
+    const qreal wanted = box->geometry().right() + 1 + kClearance - caption->x();
+    font.setWordSpacing(perPixel > 0 ? std::max<qreal>(0, (wanted - natural) / perPixel) : 0);
+    caption->setFont(font);
 }
 
 } // namespace
@@ -100,18 +120,20 @@ void MainWindow::buildButtons() {
         button(this, "PushButton8", QStringLiteral("Show Shortcut Keys"), 4080, 4960, 3840, 405);
     startButton =
         button(this, "PushButton2", QStringLiteral("Start Slideshow"), 8040, 4960, 7800, 405);
+    // Enter starts the show, unless a button with the focus takes it.
+    startButton->setDefault(true);
 }
 
 void MainWindow::buildOptions() {
     randomStartFrame = frame(this, "Frame2", QStringLiteral("Random Option"), 8040, 90, 3840, 705);
-    randomStartCheck = place(new QCheckBox(QStringLiteral("Start at random place in each video"), randomStartFrame),
+    randomStartCheck = place(new OptionCheckBox(QStringLiteral("Start at random place in each video"), randomStartFrame),
                    "Check1", 240, 300, 3375, 255);
     loopFrame = frame(this, "Frame4", QStringLiteral("Loop Option"), 12000, 90, 1920, 705);
     loopCheck =
-        place(new QCheckBox(QStringLiteral("Keep looping"), loopFrame), "Check3", 240, 300, 1410, 255);
+        place(new OptionCheckBox(QStringLiteral("Keep looping"), loopFrame), "Check3", 240, 300, 1410, 255);
     audioFrame = frame(this, "Frame6", QStringLiteral("Audio Option"), 14040, 90, 1800, 705);
     muteCheck =
-        place(new QCheckBox(QStringLiteral("Mute audio"), audioFrame), "Check2", 240, 300, 1335, 255);
+        place(new OptionCheckBox(QStringLiteral("Mute audio"), audioFrame), "Check2", 240, 300, 1335, 255);
 
     playModeFrame = frame(this, "Frame1", QStringLiteral("Play Option"), 8040, 870, 7800, 1455);
     fullscreenModeOption = place(new QRadioButton(QStringLiteral("Play 1 video in fullscreen "), playModeFrame),
@@ -124,13 +146,13 @@ void MainWindow::buildOptions() {
     fullscreenModeOption->setChecked(true);
 
     passwordFrame = frame(this, "Frame3", QStringLiteral("Password Option"), 8040, 2385, 7800, 795);
-    passwordCheck = place(new QCheckBox(QStringLiteral("Password prompt on mouse click:"), passwordFrame),
+    passwordCheck = place(new OptionCheckBox(QStringLiteral("Password prompt on mouse click:"), passwordFrame),
                    "Check5", 240, 300, 3390, 255);
     passwordEdit = place(new QLineEdit(passwordFrame), "Text2", 3720, 255, 3840, 345);
     passwordEdit->setEnabled(false);
 
     playLengthFrame = frame(this, "Frame5", QStringLiteral("Play Length Option"), 8040, 3240, 7800, 765);
-    playLengthCheck = place(new QCheckBox(QStringLiteral("Instead of playing entire video, play each "
+    playLengthCheck = place(new OptionCheckBox(QStringLiteral("Instead of playing entire video, play each "
                                                 "video for this number of seconds:"),
                                  playLengthFrame),
                    "Check4", 240, 300, 6630, 255);
@@ -146,14 +168,21 @@ void MainWindow::buildOptions() {
     pictureTimeFrame = frame(this, "Frame7", QStringLiteral("Image Time Option"), 12000, 4140, 3840, 735);
     pictureTimeLabel = place(new QLabel(QStringLiteral("Show image for               seconds"), pictureTimeFrame),
                    "Label1", 240, 330, 2745, 225);
-    // The blanks of the caption leave the gap that pictureTimeEdit fills; this face's blanks are narrower
-    // than the ones the gap was measured for.
-    QFont gapFont = pictureTimeLabel->font();
-    gapFont.setWordSpacing(1.5);
-    pictureTimeLabel->setFont(gapFont);
     // Created after the label so that it sits on top of the gap in the label's line.
     pictureTimeEdit = place(new QLineEdit(pictureTimeFrame), "Text4", 1680, 270, 480, 345);
+    widenGapAround(pictureTimeLabel, pictureTimeEdit);
+    pictureTimeLabel->setBuddy(pictureTimeEdit);
     pictureTimeHelpButton = button(pictureTimeFrame, "PushButton9", QStringLiteral("?"), 3120, 240, 480, 345);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {fileList, "Video files"},
+        {folderList, "Video folders"},
+        {windowCountEdit, "Number of videos at once"},
+        {passwordEdit, "Password"},
+        {playLengthEdit, "Seconds to play each video"},
+        {pictureTimeEdit, "Seconds to show each image"}};
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromLatin1(name));
 }
 
 void MainWindow::watchPointer() {

@@ -10,9 +10,11 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 QString tickText(const QCheckBox* box) {
@@ -109,6 +111,12 @@ void MainWindow::checkNumeric(QLineEdit* box) {
                                   MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
     box->setFocus(Qt::OtherFocusReason);
     m_checkingNumber = false;
+    // A press on a button that took the focus from the box reaches the button only after the
+    // message, and its release went to the message: the button would stay drawn pressed.
+    QTimer::singleShot(0, this, [this] {
+        for (QPushButton* push : findChildren<QPushButton*>())
+            push->setDown(false);
+    });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -119,6 +127,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             checkNumeric(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // What no control takes of Enter reaches the window: the default button's click.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        startButton->isEnabled()) {
+        startButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::startSlideshow() {

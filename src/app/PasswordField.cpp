@@ -1,6 +1,7 @@
 #include "app/PasswordField.h"
 
 #include "platform/Failure.h"
+#include "platform/PasswordEntry.h"
 #include "platform/PasswordHash.h"
 #include "platform/SettingsStore.h"
 
@@ -16,7 +17,7 @@ constexpr int kTypingPauseMs = 300;
 
 PasswordField::PasswordField(QLineEdit* edit, SettingsStore& settings, QObject* parent)
     : QObject(parent), m_edit(edit), m_settings(settings) {
-    m_edit->setEchoMode(QLineEdit::Password);
+    MakePasswordEntry(m_edit);
     m_pause.setSingleShot(true);
     m_pause.setInterval(kTypingPauseMs);
     connect(&m_pause, &QTimer::timeout, this, [this] {

@@ -9,9 +9,9 @@ QString HelpText() {
     return QStringLiteral(
                "Most video file formats can be played with this software but not all. If you "
                "are having problems playing a certain video format, make sure you are able to "
-               "open in successfully in Windows Media Player first. If not able to open in WMP, "
+               "open in successfully in mpv first. If not able to open in mpv, "
                "please download and install the appropriate codec (using a Google search if "
-               "necessary). If you are able to play the file successfully in WMP, you should be "
+               "necessary). If you are able to play the file successfully in mpv, you should be "
                "able to play the video in this software.") +
            kParagraphBreak +
            QStringLiteral(

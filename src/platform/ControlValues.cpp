@@ -2,8 +2,16 @@
 
 #include "platform/Failure.h"
 
-#include <QCheckBox>
 #include <QRadioButton>
+
+void OptionCheckBox::nextCheckState() {
+    const bool greyed = checkState() == Qt::PartiallyChecked;
+    setTristate(false);
+    if (greyed)
+        setCheckState(Qt::Checked);
+    else
+        QCheckBox::nextCheckState();
+}
 
 int CheckValue(const QCheckBox* box) {
     switch (box->checkState()) {

@@ -10,9 +10,21 @@
 
 namespace {
 
-void setBackground(QWidget* widget, const QColor& colour) {
+struct FormColours {
+    QColor background;
+    QColor text;
+    QColor disabledText;
+};
+
+// A forced background takes its text colours with it: the user's colour scheme may draw
+// captions near-white, which vanish on a forced white.
+void setColours(QWidget* widget, const FormColours& colours) {
     QPalette palette = widget->palette();
-    palette.setColor(widget->backgroundRole(), colour);
+    palette.setColor(widget->backgroundRole(), colours.background);
+    // Only the captions' role: buttons, boxes and lists keep the scheme's colours.
+    palette.setColor(QPalette::Active, QPalette::WindowText, colours.text);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colours.text);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, colours.disabledText);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -22,20 +34,23 @@ bool takesFormColour(const QWidget* widget) {
            qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QLabel*>(widget);
 }
 
-void colourForm(QWidget* form, const QColor& colour) {
-    setBackground(form, colour);
+void colourForm(QWidget* form, const FormColours& colours) {
+    setColours(form, colours);
     for (QWidget* child : form->findChildren<QWidget*>()) {
         if (takesFormColour(child))
-            setBackground(child, colour);
+            setColours(child, colours);
     }
 }
 
 } // namespace
 
 void ResetFormColours(QWidget* form) {
-    colourForm(form, QGuiApplication::palette().color(QPalette::Active, QPalette::Button));
+    const QPalette system = QGuiApplication::palette();
+    colourForm(form, {system.color(QPalette::Active, QPalette::Button),
+                      system.color(QPalette::Active, QPalette::ButtonText),
+                      system.color(QPalette::Disabled, QPalette::ButtonText)});
 }
 
 void SetDesignedWhite(QWidget* form) {
-    colourForm(form, Qt::white);
+    colourForm(form, {Qt::white, Qt::black, QColor(120, 120, 120)});
 }

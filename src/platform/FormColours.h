@@ -3,8 +3,9 @@
 class QWidget;
 
 // Gives the window, and every option button, check box, frame and label on it, the system
-// colour for button faces.
+// colour for button faces, with the system's text colour for it.
 void ResetFormColours(QWidget* form);
 
-// The designed look: a white background for the window and those same controls.
+// The designed look: a white background for the window and those same controls, with black
+// captions whatever the colour scheme.
 void SetDesignedWhite(QWidget* form);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,15 +24,36 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box's text as the toolkit shows it. Texts keep their CR LF and CR line breaks, where the
+// toolkit wants plain new lines; a web address keeps to one line, as a wrap inside it (after
+// "https://") reads as two addresses.
+QString shownText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    static const QRegularExpression address(QStringLiteral("https?://\\S+"));
+    const QChar wordJoiner(0x2060);
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = address.match(shown, from);
+        if (!match.hasMatch())
+            break;
+        QString joined;
+        for (const QChar c : match.capturedView()) {
+            if (!joined.isEmpty())
+                joined += wordJoiner;
+            joined += c;
+        }
+        shown.replace(match.capturedStart(), match.capturedLength(), joined);
+        from = match.capturedStart() + joined.size();
+    }
+    return shown;
+}
+
 } // namespace
 
 MessageResult QtDialogs::messageBox(QWidget* owner, const QString& text, MessageButtons buttons,
                                     MessageIcon icon, const QString& caption) {
-    // Texts keep their CR LF line breaks; the toolkit wants plain new lines.
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(qtIcon(icon), caption, shown,
+    QMessageBox box(qtIcon(icon), caption, shownText(text),
                     buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                      : QMessageBox::Ok,
                     owner);
@@ -45,7 +67,7 @@ std::optional<QString> QtDialogs::inputBox(QWidget* owner, const QString& prompt
                                            const QString& caption, const QString& defaultText) {
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+        QInputDialog::getText(owner, caption, shownText(prompt), QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 #include <QtEndian>
@@ -45,11 +46,26 @@ void WindowPointer::watch(QWidget* control, Value hoverValue) {
 bool WindowPointer::eventFilter(QObject* watched, QEvent* event) {
     const bool over = event->type() == QEvent::Enter || event->type() == QEvent::MouseMove;
     if (over && !isBusy()) {
-        const int hover = watched->property(kHoverProperty).toInt();
+        QObject* under = watched;
+        // A move that a control ignores goes on to its parent: the watched control under the
+        // pointer decides, not the parent, or the parent's pointer would replace the control's.
+        if (event->type() == QEvent::MouseMove)
+            under = watchedAt(static_cast<QWidget*>(watched),
+                              static_cast<QMouseEvent*>(event)->position().toPoint());
+        const int hover = under->property(kHoverProperty).toInt();
         if (hover != m_value)
             setValue(hover);
     }
     return QObject::eventFilter(watched, event);
+}
+
+QWidget* WindowPointer::watchedAt(QWidget* watched, const QPoint& position) {
+    for (QWidget* widget = watched->childAt(position); widget && widget != watched;
+         widget = widget->parentWidget()) {
+        if (widget->property(kHoverProperty).isValid())
+            return widget;
+    }
+    return watched;
 }
 
 std::optional<QCursor> WindowPointer::loadCursorFile(const QString& path) {

@@ -33,6 +33,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The innermost watched control at `position` within `watched`, or `watched` itself.
+    static QWidget* watchedAt(QWidget* watched, const QPoint& position);
+
     QWidget* m_window;
     int m_value = Default;
     QCursor m_custom;

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormColours.h"
+#include "platform/PasswordEntry.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
@@ -32,7 +33,7 @@ PasswordDialog::PasswordDialog(AppServices& services, QWidget* parent)
     passwordFrame->setGeometry(twips::rect(120, 120, 7800, 840));
     passwordEdit = new QLineEdit(passwordFrame);
     passwordEdit->setObjectName(QStringLiteral("Text2"));
-    passwordEdit->setEchoMode(QLineEdit::Password);
+    MakePasswordEntry(passwordEdit);
     passwordEdit->setGeometry(twips::rect(240, 300, 7300, 345));
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setGeometry(twips::rect(120, 1080, 3840, 405));

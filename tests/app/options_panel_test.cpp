@@ -1,10 +1,13 @@
 #include "MainWindowFixture.h"
 #include "ScriptedPlayer.h"
 #include "app/PasswordField.h"
+#include "platform/ListView.h"
 #include "platform/PasswordHash.h"
 #include "slideshow/SlideshowController.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,14 +167,30 @@ private slots:
         QTRY_VERIFY(form.passwordEdit->hasFocus());
     }
 
+    // A screen reader names every box and list; the caption beside the picture time is its label.
+    void boxesAndListsHaveNames() {
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        QSet<QString> names;
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form.fileList, form.folderList, form.windowCountEdit, form.passwordEdit,
+                 form.playLengthEdit, form.pictureTimeEdit}) {
+            const QString name =
+                QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), 6);
+        QCOMPARE(form.pictureTimeLabel->buddy(), form.pictureTimeEdit);
+    }
+
     void passwordIsStoredOnlyAsAHash() {
         MainWindowFixture fx;
         MainWindow& form = fx.load();
         form.passwordCheck->setChecked(true);
         QTest::keyClicks(form.passwordEdit, QStringLiteral("Kiosk#7"));
         QCOMPARE(form.passwordEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(form.passwordEdit->displayText().size(), 7);
-        QVERIFY(!form.passwordEdit->displayText().contains(QStringLiteral("Kiosk")));
+        QCOMPARE(form.passwordEdit->displayText(), QStringLiteral("*******"));
         // Hashing waits for a pause in the typing.
         QCOMPARE(fx.stored("Password"), QStringLiteral("<absent>"));
         QTRY_VERIFY(password::isHash(fx.stored("Password")));

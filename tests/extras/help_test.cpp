@@ -26,6 +26,15 @@ private slots:
         const QStringList lines = help.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.count(QString()), 2);
         QCOMPARE(lines.size(), 5);
+        // Linux has no Windows Media Player: the help names mpv, whose engine plays here too.
+        QCOMPARE(lines[0],
+                 QStringLiteral("Most video file formats can be played with this software but not "
+                                "all. If you are having problems playing a certain video format, "
+                                "make sure you are able to open in successfully in mpv first. If "
+                                "not able to open in mpv, please download and install the "
+                                "appropriate codec (using a Google search if necessary). If you "
+                                "are able to play the file successfully in mpv, you should be "
+                                "able to play the video in this software."));
         QCOMPARE(lines[2],
                  QStringLiteral("In addition to video, this software also supports the display "
                                 "of images."));

@@ -176,6 +176,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Enter Password"));
         QCOMPARE(dialog.passwordFrame->title(), QStringLiteral("Password"));
         QCOMPARE(dialog.passwordEdit->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(dialog.passwordEdit, QStringLiteral("abc"));
+        QCOMPARE(dialog.passwordEdit->displayText(), QStringLiteral("***"));
         QCOMPARE(dialog.okButton->text(), QStringLiteral("OK"));
         QCOMPARE(dialog.cancelButton->text(), QStringLiteral("Cancel"));
         QVERIFY(dialog.okButton->x() < dialog.cancelButton->x());

@@ -47,8 +47,8 @@ RunningProgram::~RunningProgram() {
     m_process.waitForFinished();
 }
 
-bool RunningProgram::start() {
-    m_process.start(QStringLiteral(KV_PROGRAM), {});
+bool RunningProgram::start(const QString& program) {
+    m_process.start(program.isEmpty() ? QStringLiteral(KV_PROGRAM) : program, {});
     if (!m_process.waitForStarted())
         return false;
     const std::optional<QString> window = waitForWindowNamed(QStringLiteral("^Kestrelview$"));

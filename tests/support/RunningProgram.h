@@ -18,8 +18,9 @@ public:
     explicit RunningProgram(const QProcessEnvironment& environment);
     ~RunningProgram();
 
-    // Starts the program and waits until its main window is on screen.
-    bool start();
+    // Starts the program (a copy of it at `program`, when given) and waits until its main window
+    // is on screen.
+    bool start(const QString& program = QString());
     // Clicks "Start Slideshow" in the main window, as a person does.
     bool clickStartSlideshow();
 

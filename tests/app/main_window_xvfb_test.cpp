@@ -1,0 +1,410 @@
+// The program itself under a window manager, driven with the pointer and the keys as a person
+// drives it; what it shows is read back from the screen. Where a control lies is taken from the
+// same main window built here, on the same display and with the same fonts.
+#include "GeneratedMedia.h"
+#include "MainWindowFixture.h"
+#include "RunningProgram.h"
+#include "TempSettings.h"
+#include "extras/ShortcutKeysWindow.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <cmath>
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb pixel) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
+           0.0722 * channel(qBlue(pixel));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRgb mostCommonColour(const QImage& image) {
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.begin(), counts.end()).key();
+}
+
+// The contrast of a caption's text against its background: its strongest pixel.
+double textContrast(const QImage& caption) {
+    const QRgb background = mostCommonColour(caption);
+    double strongest = 1;
+    for (int y = 0; y < caption.height(); ++y)
+        for (int x = 0; x < caption.width(); ++x)
+            strongest = std::max(strongest, contrast(caption.pixel(x, y), background));
+    return strongest;
+}
+
+// The columns that hold text (anything that stands out from the background), first to last.
+std::pair<int, int> inkColumns(const QImage& image) {
+    const QRgb background = mostCommonColour(image);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (contrast(image.pixel(x, y), background) > 1.5) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+QRect inWindow(const QWidget* control, const QRect& rect) {
+    return rect.translated(control->mapTo(control->window(), QPoint(0, 0)));
+}
+
+QRect inWindow(const QWidget* control) {
+    return inWindow(control, control->rect());
+}
+
+// What a check box or option button writes its caption in, without its indicator.
+QRect captionOf(const QAbstractButton* button) {
+    const bool check = qobject_cast<const QCheckBox*>(button);
+    const int indicator =
+        button->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth
+                                           : QStyle::PM_ExclusiveIndicatorWidth) +
+        button->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing
+                                           : QStyle::PM_RadioButtonLabelSpacing);
+    return inWindow(button, button->rect().adjusted(indicator, 0, 0, 0));
+}
+
+QRect captionOf(const QGroupBox* frame) {
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.lineWidth = 1;
+    return inWindow(frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxLabel, frame));
+}
+
+QImage grab(const QString& window, const QRect& rect = QRect(0, 0, -1, -1)) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.toULongLong(), rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool pointTo(const QString& window, const QPoint& at) {
+    return xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()),
+                    QString::number(at.y())})
+        .has_value();
+}
+
+bool clickAt(const QString& window, const QPoint& at) {
+    return pointTo(window, at) && xdotool({"click", "1"});
+}
+
+// The pointer image that the X server shows now.
+struct ShownPointer {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    QRgb centre = 0;
+    bool operator==(const ShownPointer&) const = default;
+};
+
+ShownPointer shownPointer() {
+    ShownPointer shown;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return shown;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+            shown = {image->width, image->height, image->xhot, image->yhot,
+                     QRgb(image->pixels[image->width * (image->height / 2) + image->width / 2])};
+            XFree(image);
+        }
+    }
+    XCloseDisplay(display);
+    return shown;
+}
+
+// The program's environment: the settings in `settings`.
+QProcessEnvironment environment(const TempSettings& settings) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    return environment;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void captionsReadUnderADarkColourScheme();
+    void handPointerShowsOverEveryPushButton();
+    void greyedCheckBoxTakesTwoStatesOnceClicked();
+    void buttonClickedAwayFromABadNumberIsDrawnReleased();
+    void enterStartsTheShow();
+    void pictureTimeBoxLeavesItsCaptionWhole();
+
+private:
+    // Waits until the program's window is painted.
+    bool painted(RunningProgram& program) const;
+
+    QProcess m_windowManager;
+    // The same main window as the program's, for where its controls lie.
+    MainWindowFixture m_layout;
+};
+
+void MainWindowTest::initTestCase() {
+    m_layout.load();
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_windowManager.waitForStarted());
+}
+
+void MainWindowTest::cleanupTestCase() {
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
+}
+
+bool MainWindowTest::painted(RunningProgram& program) const {
+    // Painted once the Start button stands out from the window's white.
+    const QPoint start = inWindow(m_layout.form->startButton).center();
+    return QTest::qWaitFor(
+        [&] {
+            const QImage shown = grab(program.mainWindow());
+            return !shown.isNull() && shown.rect().contains(start) &&
+                   shown.pixel(start) != shown.pixel(2, 2);
+        },
+        60000);
+}
+
+// With a dark scheme (here KDE's, as a KDE session gives it) every caption on the forced white
+// backgrounds must still be readable.
+void MainWindowTest::captionsReadUnderADarkColourScheme() {
+    TempSettings settings;
+    QFile scheme(settings.folder() + QStringLiteral("/kdeglobals"));
+    QVERIFY(scheme.open(QIODevice::WriteOnly));
+    scheme.write("[Colors:Window]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n"
+                 "[Colors:View]\nBackgroundNormal=35,38,41\nForegroundNormal=252,252,252\n"
+                 "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n"
+                 "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=252,252,252\n"
+                 "[KDE]\nwidgetStyle=Fusion\n");
+    scheme.close();
+    QProcessEnvironment dark = environment(settings);
+    dark.insert("XDG_CURRENT_DESKTOP", "KDE");
+    dark.insert("KDE_SESSION_VERSION", "5");
+    RunningProgram program(dark);
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    const QImage shown = grab(program.mainWindow());
+    // The scheme did reach the program: its buttons are dark.
+    const QRect help = inWindow(m_layout.form->helpButton);
+    QVERIFY(luminance(shown.pixel(help.left() + 5, help.center().y())) < 0.1);
+
+    MainWindow& form = *m_layout.form;
+    QList<QPair<QString, QRect>> captions;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (!qobject_cast<QPushButton*>(button))
+            captions.append({button->text(), captionOf(button)});
+    for (QGroupBox* frame : form.findChildren<QGroupBox*>())
+        captions.append({frame->title(), captionOf(frame)});
+    // The label's words left of the box that stands in its line.
+    QRect label = inWindow(form.pictureTimeLabel);
+    label.setRight(inWindow(form.pictureTimeEdit).left() - 1);
+    captions.append({form.pictureTimeLabel->text(), label});
+    QCOMPARE(captions.size(), 19);
+    for (const auto& [text, rect] : captions) {
+        const double ratio = textContrast(shown.copy(rect));
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\": contrast %2").arg(text).arg(ratio)));
+    }
+}
+
+// The hand of HAND-M.CUR shows while the pointer moves over a push button, also inside a frame,
+// and the default pointer over a frame.
+void MainWindowTest::handPointerShowsOverEveryPushButton() {
+    QTemporaryDir programFolder;
+    const QString copy = programFolder.filePath(QStringLiteral("kestrelview"));
+    QVERIFY(QFile::copy(QStringLiteral(KV_PROGRAM), copy));
+    QImage hand(32, 32, QImage::Format_ARGB32);
+    hand.fill(QColor(255, 0, 0));
+    const QString cursorFile = programFolder.filePath(QStringLiteral("HAND-M.CUR"));
+    QVERIFY(QImageWriter(cursorFile, "ico").write(hand));
+    {
+        // An icon file becomes a cursor file by its type and the hot spot in its entry.
+        QFile file(cursorFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[2] = 2;
+        bytes[10] = 5;
+        bytes[12] = 7;
+        file.seek(0);
+        file.write(bytes);
+    }
+    TempSettings settings;
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start(copy));
+    QVERIFY(painted(program));
+    const QString window = program.mainWindow();
+    MainWindow& form = *m_layout.form;
+
+    const auto moveAcross = [&](QWidget* control) {
+        const QRect area = inWindow(control);
+        return pointTo(window, area.center()) && pointTo(window, area.center() + QPoint(3, 1));
+    };
+    const auto showsHand = [] {
+        ShownPointer shown = shownPointer();
+        shown.centre |= 0xff000000;
+        return shown == ShownPointer{32, 32, 5, 7, qRgb(255, 0, 0)};
+    };
+    QVERIFY(moveAcross(form.helpButton));
+    QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over Help");
+    QVERIFY(moveAcross(form.playModeFrame));
+    QVERIFY2(QTest::qWaitFor([&] { return !showsHand(); }, 20000), "the hand stays over a frame");
+    QVERIFY(moveAcross(form.pictureTimeHelpButton));
+    QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over the button in a frame");
+
+    // The shortcut keys' window takes the same hand for its Close button.
+    QVERIFY(clickAt(window, inWindow(form.shortcutKeysButton).center()));
+    const std::optional<QStringList> keysWindow =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Shortcut Keys$"});
+    QVERIFY(keysWindow && !keysWindow->isEmpty());
+    ShortcutKeysWindow keys(m_layout.dialogs, QCursor());
+    QVERIFY(pointTo(keysWindow->first(), inWindow(keys.keyLabel1).center()));
+    QVERIFY2(QTest::qWaitFor([&] { return !showsHand(); }, 20000), "the hand over a label");
+    const QRect close = inWindow(keys.closeButton);
+    QVERIFY(pointTo(keysWindow->first(), close.topLeft() + QPoint(4, 4)));
+    QVERIFY(pointTo(keysWindow->first(), close.center()));
+    QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over Close");
+}
+
+// A box that start-up greys is ticked by a click, and from then on only ticked and unticked.
+void MainWindowTest::greyedCheckBoxTakesTwoStatesOnceClicked() {
+    TempSettings settings;
+    settings.writeRaw(QStringLiteral("Check1=2"));
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    const QPoint box = inWindow(m_layout.form->randomStartCheck).center();
+    const QStringList storedAfterEachClick = {"1", "0", "1", "0"};
+    // Moved once: a move to where the pointer already is waits for a motion that never comes.
+    QVERIFY(pointTo(program.mainWindow(), box));
+    for (qsizetype click = 0; click < storedAfterEachClick.size(); ++click) {
+        QVERIFY(xdotool({"click", "1"}));
+        const QString line = QStringLiteral("\nCheck1=%1\n").arg(storedAfterEachClick[click]);
+        QVERIFY2(QTest::qWaitFor([&] { return settings.readRaw().contains(line); }, 20000),
+                 qPrintable(QStringLiteral("click %1 did not store %2; the file holds:\n")
+                                .arg(click + 1)
+                                .arg(storedAfterEachClick[click]) +
+                            settings.readRaw()));
+    }
+}
+
+// A click on a button while a box holds no number: the message comes, and once it is answered
+// the button looks as it did before.
+void MainWindowTest::buttonClickedAwayFromABadNumberIsDrawnReleased() {
+    TempSettings settings;
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    const QString window = program.mainWindow();
+    MainWindow& form = *m_layout.form;
+    const QRect help = inWindow(form.helpButton);
+    const QPoint away = inWindow(form.playModeFrame).center();
+    QVERIFY(clickAt(window, inWindow(form.windowCountEdit).center()));
+    QVERIFY(xdotool({"key", "ctrl+a"}));
+    QVERIFY(xdotool({"type", "x"}));
+    QVERIFY(pointTo(window, away));
+    const QImage before = grab(window, help);
+
+    const auto windowsNamedAsTheProgram = [] {
+        return xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$"})
+            .value_or(QStringList())
+            .size();
+    };
+    QVERIFY(clickAt(window, help.center()));
+    QVERIFY2(QTest::qWaitFor([&] { return windowsNamedAsTheProgram() == 2; }, 20000),
+             "no message about the number");
+    QVERIFY(xdotool({"key", "Return"}));
+    QVERIFY2(QTest::qWaitFor([&] { return windowsNamedAsTheProgram() == 1; }, 20000),
+             "the message stays");
+    QVERIFY(pointTo(window, away));
+    QVERIFY2(QTest::qWaitFor([&] { return grab(window, help) == before; }, 20000),
+             "Help stays drawn pressed");
+}
+
+void MainWindowTest::enterStartsTheShow() {
+    QTemporaryDir media;
+    const QString clip = generateMedia(media.path(), QStringLiteral("clip.mp4"),
+                                       {.seconds = 30, .audio = false});
+    QVERIFY(!clip.isEmpty());
+    TempSettings settings;
+    settings.writeRaw(QStringLiteral("Videos=%1\nOption1=False\nOption2=True\n").arg(clip));
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    QVERIFY(xdotool({"windowactivate", "--sync", program.mainWindow()}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QVERIFY2(QTest::qWaitFor(
+                 [] {
+                     return !xdotool({"search", "--onlyvisible", "--name", "^Now playing "})
+                                 .value_or(QStringList())
+                                 .isEmpty();
+                 },
+                 30000),
+             "Enter started no show");
+}
+
+// The picture-time box stands in the gap of its caption's line: the words on both sides of it
+// show whole.
+void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
+    TempSettings settings;
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    MainWindow& form = *m_layout.form;
+    const QRect label = inWindow(form.pictureTimeLabel);
+    const QRect box = inWindow(form.pictureTimeEdit);
+    const QImage shown = grab(program.mainWindow());
+    const QFontMetrics metrics(form.pictureTimeLabel->font());
+
+    const QRect before(label.left(), label.top(), box.left() - label.left(), label.height());
+    const auto [firstBefore, lastBefore] = inkColumns(shown.copy(before));
+    QVERIFY(firstBefore >= 0);
+    QVERIFY(lastBefore < before.width() - 1); // clear of the box
+
+    const QRect after(box.right() + 1, label.top(), label.right() - box.right(), label.height());
+    const auto [firstAfter, lastAfter] = inkColumns(shown.copy(after));
+    QVERIFY(firstAfter > 0); // clear of the box
+    const int width = lastAfter - firstAfter + 1;
+    const int whole = metrics.boundingRect(QStringLiteral("seconds")).width();
+    QVERIFY2(std::abs(width - whole) <= 1,
+             qPrintable(QStringLiteral("\"seconds\" shows %1 of %2 pixels").arg(width).arg(whole)));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_xvfb_test.moc"
