@@ -37,7 +37,17 @@ bool ListDropTarget::eventFilter(QObject* watched, QEvent* event) {
         // Qt delivers a drop only to the target that took the drag's entry.
         auto* drop = static_cast<QDropEvent*>(event);
         drop->acceptProposedAction();
-        emit dropped(localPaths(drop->mimeData()));
+        QStringList paths;
+        QStringList refused;
+        for (const QUrl& url : drop->mimeData()->urls()) {
+            // A name that is not UTF-8 reaches the path with U+FFFD in place of its bytes.
+            const QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            if (raw.isValidUtf8())
+                paths << url.toLocalFile();
+            else
+                refused << url.toDisplayString(QUrl::PreferLocalFile);
+        }
+        emit dropped(paths, refused);
         return true;
     }
     default:
