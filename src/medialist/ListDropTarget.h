@@ -17,8 +17,8 @@ public:
     static QStringList localPaths(const QMimeData* data);
 
 signals:
-    // `paths` in the order dropped; `refused` names, as the file manager sent them, the files
-    // whose names are not valid UTF-8: no path the program holds can reach them.
+    // `paths` in the order dropped; `refused` names the files whose names are not valid UTF-8
+    // (no path the program holds can reach them), with those bytes shown as \xFF.
     void dropped(const QStringList& paths, const QStringList& refused);
 
 protected:
