@@ -38,7 +38,8 @@ bool RunningProgram::start() {
     if (!m_process.waitForStarted())
         return false;
     const std::optional<QStringList> found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview$"});
+        // A long rebuild at start-up shows its progress after the name.
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Kestrelview( - |$)"});
     if (!found || found->isEmpty())
         return false;
     m_mainWindow = found->first();
