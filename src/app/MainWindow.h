@@ -108,6 +108,9 @@ private:
     void buildOptions();
     void connectOptions();
     void watchPointer();
+    // Shows a long walk's progress in the caption, and after each rebuild the number of items
+    // on the Start Slideshow button's tooltip.
+    void showListActivity();
 
     // While a show runs with the password lock on, the window's controls take no input.
     void lockDuringShow();

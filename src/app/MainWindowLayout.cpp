@@ -80,6 +80,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         MediaListWidgets{this, m_pointer, fileList, folderList, addFilesButton, clearFilesButton,
                          addFolderFilesButton, sampleFilesButton, clearFoldersButton, addFolderButton, addSubfoldersButton},
         services, this);
+    showListActivity();
     m_slideshow = new SlideshowController(services, *this, m_mediaLists->playList(), this,
                                           *m_pointer, this);
     connect(m_slideshow, &SlideshowController::showRunningChanged, this,

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "medialist/ListCodec.h"
+#include "medialist/MediaListController.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
@@ -30,6 +31,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_slideshow->stopAndHideWindows();
+    // A walk under way ends at once instead of keeping the process alive after the window; the
+    // lists are stored as they stand, without what the walk had found.
+    m_mediaLists->stopForClose();
     saveBeforeClosing();
     unloadPlayerWindows();
     event->accept();

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -114,6 +115,22 @@ void MainWindow::loadLists() {
     }
     m_listsLoaded = true;
     report.step(194, [&] { m_mediaLists->rebuildPlayList(); });
+}
+
+void MainWindow::showListActivity() {
+    connect(m_mediaLists, &MediaListController::walkProgress, this,
+            [this](int folders, qint64 files) {
+                setWindowTitle(QStringLiteral("%1 - reading folders: %2 folders, %3 files so far")
+                                   .arg(kProductName)
+                                   .arg(folders)
+                                   .arg(files));
+            });
+    connect(m_mediaLists, &MediaListController::walkEnded, this,
+            [this] { setWindowTitle(kProductName); });
+    connect(m_mediaLists, &MediaListController::playListRebuilt, this, [this](int items) {
+        startButton->setToolTip(items == 1 ? QStringLiteral("The show has 1 item.")
+                                           : QStringLiteral("The show has %1 items.").arg(items));
+    });
 }
 
 void MainWindow::applySkinIfPresent() {

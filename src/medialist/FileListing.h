@@ -32,6 +32,6 @@ bool IsAcceptableFile(QStringView name, quint32 attributes);
 // The files (regular, after following links) of a reading that match the mask, in natural order.
 QList<DirectoryEntry> MatchingFiles(const DirectoryReading& reading, const FileMask& mask);
 
-// The names of the files of `folder` that match `mask`, in natural order; empty when there are
-// none or the folder cannot be read.
+// The names of the files of `folder` that match `mask` and whose paths name regular files, in
+// natural order; empty when there are none or the folder cannot be read.
 QStringList ListFilesInFolder(const QString& folder, const QString& mask);

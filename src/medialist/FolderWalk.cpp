@@ -26,7 +26,10 @@ bool isFolderToEnter(quint32 word) {
 
 class Walk {
 public:
-    explicit Walk(FolderReadings* readings) : m_readings(readings) {}
+    Walk(FolderReadings* readings, WalkMonitor* monitor)
+        : m_readings(readings), m_monitor(monitor) {}
+
+    bool stopped() const { return m_monitor && m_monitor->stopped(); }
 
     // Enters the folders of one level and returns their sub-folders, in order. A folder that
     // cannot be read is removed from `level`.
@@ -38,21 +41,27 @@ public:
 private:
     void addSubFolders(const Folder& folder, const DirectoryReading& reading,
                        QList<Folder>& children);
+    // Serves pending events; false when the walk must end.
+    bool serve();
 
     FolderReadings* m_readings;
+    WalkMonitor* m_monitor;
     QSet<std::pair<quint64, quint64>> m_entered;
     EventPump m_pump;
 };
 
 QList<Folder> Walk::enterLevel(QList<Folder>& level) {
     QList<Folder> children;
-    for (qsizetype i = 0; i < level.size(); ++i) {
+    for (qsizetype i = 0; i < level.size() && !stopped(); ++i) {
         const Folder folder = level[i];
         if (!isFolderToEnter(folder.attributes) ||
             QFile::encodeName(folder.path).size() > kMaxPathBytes)
             continue;
         std::optional<DirectoryReading> reading = ReadDirectory(folder.path);
-        m_pump.serve();
+        if (reading && m_monitor)
+            m_monitor->counted(*reading);
+        if (!serve())
+            break;
         if (!reading) {
             const auto first = std::find_if(level.begin(), level.end(),
                                             [&](const Folder& f) { return f.path == folder.path; });
@@ -83,7 +92,8 @@ void Walk::addSubFolders(const Folder& folder, const DirectoryReading& reading,
                   return NaturalLess(reading.name(*a), reading.name(*b));
               });
     for (const DirectoryEntry* entry : subFolders) {
-        m_pump.serve();
+        if (!serve())
+            return;
         const QStringView name = reading.name(*entry);
         if (!HasUnsafeCharacters(name.toUtf8()))
             children.append({folder.path % name % QLatin1Char('/'), entry->attributes});
@@ -93,17 +103,40 @@ void Walk::addSubFolders(const Folder& folder, const DirectoryReading& reading,
 QStringList Walk::acceptedPaths(const QList<Folder>& found) {
     QStringList paths;
     for (const Folder& folder : found) {
-        m_pump.serve();
+        if (!serve())
+            break;
         if (isFolderToEnter(folder.attributes))
             paths << folder.path;
     }
     return paths;
 }
 
+bool Walk::serve() {
+    m_pump.serve();
+    return !m_monitor || m_monitor->goOn();
+}
+
 } // namespace
 
-void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readings) {
-    Walk walk(readings);
+WalkMonitor::WalkMonitor(std::function<bool(const WalkProgress&)> goOn)
+    : m_goOn(std::move(goOn)) {}
+
+void WalkMonitor::counted(const DirectoryReading& reading) {
+    ++m_progress.folders;
+    m_progress.files += std::count_if(
+        reading.entries.begin(), reading.entries.end(),
+        [](const DirectoryEntry& entry) { return entry.attributes & attributes::Archive; });
+}
+
+bool WalkMonitor::goOn() {
+    if (!m_stopped && !m_goOn(m_progress))
+        m_stopped = true;
+    return !m_stopped;
+}
+
+void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readings,
+                       WalkMonitor* monitor) {
+    Walk walk(readings, monitor);
     QList<Folder> given;
     for (const QString& path : std::as_const(folders))
         given.append({path, FileAttributes(path).value_or(0)});
@@ -114,7 +147,7 @@ void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readi
         folders << folder.path;
     // Each level is entered before the one above is taken into the set, as a walk that recurses
     // once per level would: a folder that turns out unreadable never reaches the set.
-    while (recurse && !found.isEmpty()) {
+    while (recurse && !found.isEmpty() && !walk.stopped()) {
         QList<Folder> deeper = walk.enterLevel(found);
         folders << walk.acceptedPaths(found);
         found = std::move(deeper);
@@ -124,12 +157,15 @@ void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readi
 
 void VisitFolderTree(
     const QString& folder,
-    const std::function<bool(const QString& joinPath, const DirectoryReading& reading)>& visit) {
+    const std::function<bool(const QString& joinPath, const DirectoryReading& reading)>& visit,
+    WalkMonitor* monitor) {
     QStringList set{folder + QLatin1Char('/')};
     FolderReadings readings;
-    CollectSubfolders(set, true, &readings);
+    CollectSubfolders(set, true, &readings, monitor);
     EventPump pump;
     for (const QString& setEntry : std::as_const(set)) {
+        if (monitor && !monitor->goOn())
+            return;
         // Folders the walk did not enter (a hidden folder given itself) are read here.
         const auto known = readings.constFind(setEntry);
         const std::optional<DirectoryReading> reading =

@@ -17,7 +17,9 @@ public:
     static QStringList localPaths(const QMimeData* data);
 
 signals:
-    void dropped(const QStringList& paths);
+    // `paths` in the order dropped; `refused` names the files whose names are not valid UTF-8
+    // (no path the program holds can reach them), with those bytes shown as \xFF.
+    void dropped(const QStringList& paths, const QStringList& refused);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

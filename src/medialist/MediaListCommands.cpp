@@ -109,8 +109,10 @@ void MediaListController::addFolderFiles() {
     if (folder.isEmpty())
         return;
     addWhileBusy(report, 112, *m_widgets.fileList, [&] {
-        m_widgets.fileList->addItems(
-            AcceptableFilesInTree(folder, QStringLiteral("*.") + extension));
+        watchWalks([&](WalkMonitor& monitor) {
+            m_widgets.fileList->addItems(
+                AcceptableFilesInTree(folder, QStringLiteral("*.") + extension, &monitor));
+        });
     });
 }
 
@@ -151,7 +153,7 @@ void MediaListController::addSubfolders() {
     addWhileBusy(report, 108, *m_widgets.folderList, [&] {
         QStringList set{folder + QLatin1Char('/')};
         m_widgets.folderList->addItem(NormalizePath(set.first()));
-        CollectSubfolders(set, true);
+        watchWalks([&](WalkMonitor& monitor) { CollectSubfolders(set, true, nullptr, &monitor); });
         // The chosen folder is already listed; its sub-folders go in as the walk found them.
         m_widgets.folderList->addItems(set.mid(1));
     });

@@ -4,6 +4,7 @@
 #include "platform/ApplicationTitle.h"
 #include "medialist/ListCodec.h"
 #include "medialist/FileListReorder.h"
+#include "medialist/FolderWalk.h"
 #include "medialist/ListDropTarget.h"
 #include "medialist/PlayListBuilder.h"
 #include "medialist/TreeFiles.h"
@@ -13,11 +14,18 @@
 #include "platform/ListView.h"
 #include "platform/WindowPointer.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QtDebug>
 
 namespace {
+
+constexpr qint64 kProgressIntervalMs = 250;
+
+const QString kMissingFolderTip =
+    QStringLiteral("This folder cannot be found. It adds nothing to the show while it is missing; "
+                   "the entry stays in the list.");
 
 // Handlers without an error report of their own log a failure and go on.
 template <typename Body> void logFailures(const char* handler, Body body) {
@@ -63,7 +71,13 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
     }
 }
 
+void MediaListController::stopForClose() {
+    m_closed = true;
+}
+
 void MediaListController::rebuildPlayList() {
+    if (m_closed)
+        return;
     if (m_rebuilding) {
         m_rebuildRequested = true;
         return;
@@ -72,7 +86,7 @@ void MediaListController::rebuildPlayList() {
     do {
         m_rebuildRequested = false;
         rebuildOnce();
-    } while (m_rebuildRequested);
+    } while (m_rebuildRequested && !m_closed);
     m_rebuilding = false;
 }
 
@@ -83,13 +97,20 @@ void MediaListController::rebuildOnce() {
     report.step(102, [&] { m_playList.clear(); });
     PlayListBuilder builder(m_playList);
     report.step(104, [&] { builder.appendFileList(m_widgets.fileList->texts()); });
-    const int folders = m_widgets.folderList->count();
-    for (int position = 1; position <= folders; ++position) {
-        report.step(106,
-                    [&] { builder.appendFolderEntry(m_widgets.folderList->itemText(position)); });
-    }
+    watchWalks([&](WalkMonitor& monitor) {
+        const int folders = m_widgets.folderList->count();
+        for (int position = 1; position <= folders && !m_closed; ++position) {
+            report.step(106, [&] {
+                builder.appendFolderEntry(m_widgets.folderList->itemText(position), &monitor);
+            });
+        }
+    });
     report.step(108, [&] { builder.flush(); });
     report.step(110, [&] { leaveBusy(); });
+    if (m_closed)
+        return;
+    markMissingFolders();
+    emit playListRebuilt(m_playList.count());
     report.step(112, [&] {
         if (m_playList.count() >= PlayListBuilder::kCap)
             m_services.dialogs.messageBox(m_widgets.window,
@@ -115,8 +136,10 @@ bool MediaListController::eventFilter(QObject* watched, QEvent* event) {
         removeSelected(*list);
         return true;
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-            removeSelected(*list);
+        if (const auto* key = static_cast<QKeyEvent*>(event); key->key() == Qt::Key_Delete) {
+            // A held key removes one entry, not one per repeat.
+            if (!key->isAutoRepeat())
+                removeSelected(*list);
             return true;
         }
         break;
@@ -139,20 +162,61 @@ void MediaListController::removeSelected(ListView& list) {
     rebuildPlayList();
 }
 
-void MediaListController::dropOnFileList(const QStringList& paths) {
-    logFailures("ListView1_OLEDragDrop", [&] {
-        for (const QString& path : paths) {
-            if (IsDirectory(path))
-                m_widgets.fileList->addItems(AcceptableFilesInTree(path, QStringLiteral("*.*")));
-            else
-                m_widgets.fileList->addItem(path);
+void MediaListController::watchWalks(const std::function<void(WalkMonitor& monitor)>& work) {
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    bool shown = false;
+    WalkMonitor monitor([&](const WalkProgress& progress) {
+        if (sinceShown.elapsed() >= kProgressIntervalMs) {
+            emit walkProgress(progress.folders, progress.files);
+            sinceShown.start();
+            shown = true;
         }
+        return !m_closed;
+    });
+    work(monitor);
+    if (shown)
+        emit walkEnded();
+}
+
+void MediaListController::markMissingFolders() {
+    for (int position = 1; position <= m_widgets.folderList->count(); ++position) {
+        const QString entry = m_widgets.folderList->itemText(position);
+        m_widgets.folderList->markItem(position,
+                                       IsDirectory(entry) ? QString() : kMissingFolderTip);
+    }
+}
+
+void MediaListController::refuseDrop(const QStringList& refused) {
+    if (refused.isEmpty())
+        return;
+    m_services.dialogs.messageBox(
+        m_widgets.window,
+        QStringLiteral("These files were not added, because their names are not valid UTF-8 "
+                       "text and could not be played. Rename them, then add them again:\n\n") +
+            refused.join(QLatin1Char('\n')),
+        MessageButtons::Ok, MessageIcon::Exclamation, ApplicationTitle());
+}
+
+void MediaListController::dropOnFileList(const QStringList& paths, const QStringList& refused) {
+    refuseDrop(refused);
+    logFailures("ListView1_OLEDragDrop", [&] {
+        watchWalks([&](WalkMonitor& monitor) {
+            for (const QString& path : paths) {
+                if (IsDirectory(path))
+                    m_widgets.fileList->addItems(
+                        AcceptableFilesInTree(path, QStringLiteral("*.*"), &monitor));
+                else
+                    m_widgets.fileList->addItem(path);
+            }
+        });
         saveList(*m_widgets.fileList);
     });
     rebuildPlayList();
 }
 
-void MediaListController::dropOnFolderList(const QStringList& paths) {
+void MediaListController::dropOnFolderList(const QStringList& paths, const QStringList& refused) {
+    refuseDrop(refused);
     logFailures("ListView5_OLEDragDrop", [&] {
         for (const QString& path : paths) {
             if (IsDirectory(path))
@@ -164,6 +228,10 @@ void MediaListController::dropOnFolderList(const QStringList& paths) {
 }
 
 void MediaListController::saveList(const ListView& list) {
+    // The lists were stored as the window closed; a command that the close cut short adds
+    // nothing to them.
+    if (m_closed)
+        return;
     SaveListSetting(m_services.settings,
                     &list == m_widgets.fileList ? QStringLiteral("Videos")
                                                  : QStringLiteral("Listview5"),

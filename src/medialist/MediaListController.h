@@ -9,6 +9,7 @@
 
 class ErrorReport;
 class ListView;
+class WalkMonitor;
 class QPushButton;
 class QWidget;
 class WindowPointer;
@@ -44,6 +45,10 @@ public:
 
     const PlayList& playList() const { return m_playList; }
 
+    // The window is closing: a running walk or rebuild ends at once, and nothing it found is
+    // added or saved, so the lists stay as they were stored at the close.
+    void stopForClose();
+
     void addFiles();  // Add Video File(s)
     void clearFileList();  // Clear List under the file list
     void addFolderFiles();  // Add All File(s) In Folder
@@ -52,14 +57,26 @@ public:
     void addFolder(); // Add Folder(s)
     void addSubfolders(); // Add All Subfolders In Folder
 
+signals:
+    // How far the walks of a long rebuild or add command have come, a few times a second.
+    void walkProgress(int folders, qint64 files);
+    // After walkProgress: the walks have ended.
+    void walkEnded();
+    void playListRebuilt(int items);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildOnce();
     void removeSelected(ListView& list);
-    void dropOnFileList(const QStringList& paths);
-    void dropOnFolderList(const QStringList& paths);
+    void dropOnFileList(const QStringList& paths, const QStringList& refused);
+    void dropOnFolderList(const QStringList& paths, const QStringList& refused);
+    void refuseDrop(const QStringList& refused);
+    // Runs `work` with a monitor that reports its walks' progress and ends them on close.
+    void watchWalks(const std::function<void(WalkMonitor& monitor)>& work);
+    // Greys the folder-list entries that are not folders (any more), with a tooltip.
+    void markMissingFolders();
     void saveList(const ListView& list);
     // Steps line to line + 6: opens the folder browser at the folder stored under `key` and
     // stores the choice there. The empty text when the user cancelled; the play list is then
@@ -84,4 +101,5 @@ private:
     int m_busyDepth = 0;
     bool m_rebuilding = false;
     bool m_rebuildRequested = false;
+    bool m_closed = false;
 };

@@ -8,7 +8,7 @@
 #include "medialist/PlayList.h"
 
 #include <QStringBuilder>
-#include <array>
+#include <algorithm>
 
 namespace {
 
@@ -38,20 +38,39 @@ QList<quint64> folderVideoTypes() {
     return types;
 }
 
+// The first of `names` in natural order whose path names a regular file. A folder that may be
+// listed but not searched lists names that cannot be opened.
+QStringView firstOpenable(QList<QStringView>& names, const QString& joinPath) {
+    if (names.isEmpty())
+        return {};
+    const auto least = std::min_element(names.begin(), names.end(), NaturalLess);
+    if (CanOpenFile(joinPath % *least))
+        return *least;
+    std::sort(names.begin(), names.end(), NaturalLess);
+    for (const QStringView name : std::as_const(names)) {
+        if (CanOpenFile(joinPath % name))
+            return name;
+    }
+    return {};
+}
+
 // The first acceptable file of each type in natural order, from one reading of the folder. The
 // types hold no ".", so a name has a type when its last extension is that type.
-QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QList<quint64>& types) {
-    QList<QStringView> first(types.size());
+QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QString& joinPath,
+                                    const QList<quint64>& types) {
+    QList<QList<QStringView>> candidates(types.size());
     for (const DirectoryEntry& entry : reading.entries) {
         const QStringView name = reading.name(entry);
         const quint64 key = extensionKey(ExtensionOf(name));
         const qsizetype type = key ? types.indexOf(key) : -1;
-        if (type < 0 || !IsAcceptableFile(name, entry.attributes))
-            continue;
-        if (first[type].isNull() || NaturalLess(name, first[type]))
-            first[type] = name;
+        if (type >= 0 && IsAcceptableFile(name, entry.attributes))
+            candidates[type].append(name);
     }
-    first.removeIf([](QStringView name) { return name.isNull(); });
+    QList<QStringView> first;
+    for (QList<QStringView>& names : candidates) {
+        if (const QStringView name = firstOpenable(names, joinPath); !name.isNull())
+            first.append(name);
+    }
     return first;
 }
 
@@ -66,16 +85,19 @@ void PlayListBuilder::appendFileList(const QStringList& paths) {
     m_count += static_cast<int>(std::min(room, paths.size()));
 }
 
-void PlayListBuilder::appendFolderEntry(const QString& entry) {
+void PlayListBuilder::appendFolderEntry(const QString& entry, WalkMonitor* monitor) {
     if (isFull() || entry.isEmpty() || !IsDirectory(entry))
         return;
-    VisitFolderTree(entry, [this](const QString& joinPath, const DirectoryReading& reading) {
-        // A name holds no "/", so normalising the folder once equals normalising each path.
-        const QString folder = NormalizePath(joinPath);
-        for (const QStringView name : firstFilePerType(reading, m_types))
-            append(folder % name);
-        return !isFull();
-    });
+    VisitFolderTree(
+        entry,
+        [this](const QString& joinPath, const DirectoryReading& reading) {
+            // A name holds no "/", so normalising the folder once equals normalising each path.
+            const QString folder = NormalizePath(joinPath);
+            for (const QStringView name : firstFilePerType(reading, joinPath, m_types))
+                append(folder % name);
+            return !isFull();
+        },
+        monitor);
 }
 
 void PlayListBuilder::flush() {

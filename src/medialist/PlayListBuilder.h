@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class PlayList;
+class WalkMonitor;
 
 // Fills the play list up to its cap, adding rows in bulk. Entries past the cap are dropped.
 class PlayListBuilder {
@@ -19,8 +20,8 @@ public:
     void appendFileList(const QStringList& paths);
     // For the folder-list entry and each of its sub-folders, level by level: the first
     // acceptable file of each folder video type, in type order. Skipped unless the entry is an
-    // existing folder.
-    void appendFolderEntry(const QString& entry);
+    // existing folder. A file is taken only when its path names a regular file.
+    void appendFolderEntry(const QString& entry, WalkMonitor* monitor = nullptr);
     void flush();
 
 private:

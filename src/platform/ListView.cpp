@@ -37,7 +37,17 @@ void ListView::addItems(const QStringList& texts) {
     addTopLevelItems(rows);
 }
 
-void ListView::removeItem(int position) { delete takeTopLevelItem(position - 1); }
+void ListView::removeItem(int position) {
+    QTreeWidgetItem* row = topLevelItem(position - 1);
+    if (!row)
+        return;
+    const bool wasSelected = row->isSelected();
+    delete takeTopLevelItem(position - 1);
+    // The view would select the next row in its place, and a second Delete would remove that
+    // row too: a removal leaves nothing selected.
+    if (wasSelected)
+        clearSelection();
+}
 
 int ListView::selectedPosition() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
@@ -58,6 +68,18 @@ int ListView::hitTest(const QPoint& viewportPoint) const {
 
 int ListView::positionOf(const QTreeWidgetItem* item) const {
     return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) + 1 : 0;
+}
+
+void ListView::markItem(int position, const QString& problem) {
+    QTreeWidgetItem* row = topLevelItem(position - 1);
+    if (!row)
+        return;
+    const QVariant colour =
+        problem.isEmpty() ? QVariant() : QVariant(palette().brush(QPalette::Disabled, QPalette::Text));
+    for (int column = 0; column < columnCount(); ++column) {
+        row->setData(column, Qt::ForegroundRole, colour);
+        row->setToolTip(column, problem);
+    }
 }
 
 void ListView::addColumn(const QString& heading) {

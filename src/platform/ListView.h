@@ -14,6 +14,7 @@ public:
     QStringList texts() const;
     void addItem(const QString& text);
     void addItems(const QStringList& texts);
+    // Removing the selected row leaves no row selected.
     void removeItem(int position);
     void clearItems() { clear(); }
 
@@ -23,6 +24,9 @@ public:
     // The row under a point of the viewport, or 0.
     int hitTest(const QPoint& viewportPoint) const;
     int positionOf(const QTreeWidgetItem* item) const;
+
+    // Greys the row and gives it `problem` as its tooltip; an empty problem shows it as usual.
+    void markItem(int position, const QString& problem);
 
     void addColumn(const QString& heading);
     void setColumnWidthTwips(int column, int twips);

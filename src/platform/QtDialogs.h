@@ -13,6 +13,7 @@ public:
                             const QString& startFolder) override;
     void showModal(QDialog& dialog) override;
 
-    // "Video Files (*.avi;*.mp4)|*.avi;*.mp4|All Files (*.*)|*.*|" in Qt's filter form.
+    // "Video Files (*.avi;*.mp4)|*.avi;*.mp4|All Files (*.*)|*.*|" in Qt's filter form, where
+    // "*.*" becomes "*": "Video Files (*.avi *.mp4);;All Files (*)".
     static QString toQtFilter(const QString& filter);
 };

@@ -1,6 +1,7 @@
 #include "MediaListFixture.h"
 #include "TempTree.h"
 
+#include <QMimeData>
 #include <QtTest>
 
 namespace {
@@ -237,6 +238,68 @@ private slots:
         const bool removed = !busy && selected > 0;
         QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"),
                  removed ? list->texts().join(';') : QStringLiteral("<absent>"));
+        // Nothing takes the removed row's place, so a second Delete removes nothing.
+        QCOMPARE(list->selectedPosition(), removed ? 0 : selected);
+    }
+
+    // A folder that may be listed but not searched gives names whose paths cannot be opened.
+    void filesOfAFolderThatCannotBeSearchedAreNotTaken_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("folder list") << "folder list";
+        QTest::newRow("Add All File(s) In Folder") << "add all";
+        QTest::newRow("drop onto the file list") << "drop";
+    }
+    void filesOfAFolderThatCannotBeSearchedAreNotTaken() {
+        QFETCH(QString, command);
+        TempTree tree;
+        tree.files({"A/open/a.mp4", "A/listed/b.mp4", "A/listed/c.avi", "A/listed/sub/d.mkv"});
+        tree.setMode("A/listed", 0744);
+        MediaListFixture fx;
+        // The store writes as the unprivileged user too.
+        QVERIFY(QFile::setPermissions(fx.settingsFolder.folder(), QFileDevice::Permissions(0x7777)));
+        {
+            UnprivilegedAccess access(tree);
+            if (command == "folder list") {
+                fx.folderList->addItem(tree.path("A") + "/");
+                fx.controller.rebuildPlayList();
+            } else if (command == "add all") {
+                fx.dialogs.inputAnswers << QStringLiteral("*");
+                fx.dialogs.folderAnswers << tree.path("A");
+                fx.addFolderFilesButton->click();
+            } else {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(tree.path("A"))});
+                QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(fx.fileList->viewport(), &enter);
+                QDropEvent drop({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(fx.fileList->viewport(), &drop);
+                // The drop is handled once the drag has ended.
+                QTRY_VERIFY(!fx.playList().isEmpty());
+            }
+        }
+        QCOMPARE(fx.playList(), QStringList{tree.path("A/open/a.mp4")});
+        QCOMPARE(fx.dialogs.boxTexts(), QStringList());
+    }
+
+    void missingFoldersAreMarkedNotRemoved() {
+        TempTree tree;
+        tree.files({"here/a.mp4"});
+        MediaListFixture fx;
+        const QStringList entries{tree.path("here") + "/", tree.path("gone") + "/"};
+        fx.folderList->addItems(entries);
+        fx.controller.rebuildPlayList();
+        QCOMPARE(fx.folderList->texts(), entries);
+        const auto mark = [&](int position) {
+            const QTreeWidgetItem* row = fx.folderList->topLevelItem(position - 1);
+            return std::pair(row->data(0, Qt::ForegroundRole).isValid(), row->toolTip(0));
+        };
+        QCOMPARE(mark(1), std::pair(false, QString()));
+        QCOMPARE(mark(2).first, true);
+        QVERIFY2(mark(2).second.contains("cannot be found"), qPrintable(mark(2).second));
+        tree.files({"gone/b.mp4"});
+        fx.controller.rebuildPlayList();
+        QCOMPARE(mark(2), std::pair(false, QString()));
+        QCOMPARE(fx.playList(), (QStringList{tree.path("here/a.mp4"), tree.path("gone/b.mp4")}));
     }
 
     void otherKeysChangeNothing() {

@@ -143,6 +143,39 @@ private slots:
         QCOMPARE(fx.stored("Listview5"), folders.join(';'));
     }
 
+    // A name that is not UTF-8 would be stored with U+FFFD in its place and never play: the
+    // drop refuses it, names it, and still takes the other files.
+    void dropRefusesNamesThatAreNotUtf8_data() {
+        QTest::addColumn<bool>("folderList");
+        QTest::newRow("file list") << false;
+        QTest::newRow("folder list") << true;
+    }
+    void dropRefusesNamesThatAreNotUtf8() {
+        QFETCH(bool, folderList);
+        TempTree tree;
+        tree.folders({"D"});
+        tree.files({"good.mp4"});
+        tree.rawFile("", "bad\xff.mp4");
+        tree.rawFolder("", "bad\xfe");
+        MediaListFixture fx;
+        ListView* list = folderList ? fx.folderList : fx.fileList;
+        const QByteArray root = QFile::encodeName(tree.root());
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(tree.path(folderList ? "D" : "good.mp4")),
+                       QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/bad%FF.mp4"),
+                       QUrl::fromEncoded("file://" + root.toPercentEncoding("/") + "/bad%FE")});
+        QVERIFY(dropTaken(list, *data));
+        const QString kept = folderList ? tree.path("D") + "/" : tree.path("good.mp4");
+        QTRY_COMPARE(list->texts(), QStringList{kept});
+        QCOMPARE(fx.stored(folderList ? "Listview5" : "Videos"), kept);
+        QCOMPARE(fx.dialogs.boxes.size(), 1);
+        const QString text = fx.dialogs.boxes.first().text;
+        QVERIFY2(text.contains(tree.root() + "/bad\\xFF.mp4") &&
+                     text.contains(tree.root() + "/bad\\xFE"),
+                 qPrintable(text));
+        QVERIFY2(text.contains("not valid UTF-8"), qPrintable(text));
+    }
+
     void draggedRowTravelsWithThePointer_data() {
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("from");

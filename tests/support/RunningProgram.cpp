@@ -51,7 +51,8 @@ bool RunningProgram::start(const QString& program) {
     m_process.start(program.isEmpty() ? QStringLiteral(KV_PROGRAM) : program, {});
     if (!m_process.waitForStarted())
         return false;
-    const std::optional<QString> window = waitForWindowNamed(QStringLiteral("^Kestrelview$"));
+    // A long rebuild at start-up shows its progress after the name.
+    const std::optional<QString> window = waitForWindowNamed(QStringLiteral("^Kestrelview( - |$)"));
     if (!window)
         return false;
     m_mainWindow = *window;
