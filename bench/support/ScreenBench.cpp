@@ -182,7 +182,8 @@ std::unique_ptr<ChildProcess> Desktop::startProgramShow(const QString& settingsL
     auto program = std::make_unique<ChildProcess>(
         QStringList{QStringLiteral(KV_PROGRAM)},
         QStringList{QStringLiteral("XDG_CONFIG_HOME=") + m_settings->folder()});
-    const std::optional<QString> mainWindow = waitForWindowNamed(QStringLiteral("^Kestrelview( - |$)"));
+    const std::optional<QString> mainWindow =
+        waitForWindowNamed(QStringLiteral("^Kestrelview( - |$)"));
     if (!mainWindow)
         fail(QStringLiteral("the program's main window did not show"));
     // Start Slideshow, as a person clicks it.
