@@ -12,7 +12,8 @@ std::optional<QStringList> xdotool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-RunningProgram::RunningProgram(const QProcessEnvironment& environment) {
+RunningProgram::RunningProgram(const QProcessEnvironment& environment, const QString& program)
+    : m_program(program) {
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
 }
@@ -33,8 +34,8 @@ RunningProgram::~RunningProgram() {
     m_process.waitForFinished();
 }
 
-bool RunningProgram::start() {
-    m_process.start(QStringLiteral(KV_PROGRAM), {});
+bool RunningProgram::start(const QStringList& arguments) {
+    m_process.start(m_program, arguments);
     if (!m_process.waitForStarted())
         return false;
     const std::optional<QStringList> found =

@@ -11,11 +11,12 @@ std::optional<QStringList> xdotool(const QStringList& arguments);
 // settings the environment points at.
 class RunningProgram {
 public:
-    explicit RunningProgram(const QProcessEnvironment& environment);
+    explicit RunningProgram(const QProcessEnvironment& environment,
+                            const QString& program = QStringLiteral(KV_PROGRAM));
     ~RunningProgram();
 
     // Starts the program and waits until its main window is on screen.
-    bool start();
+    bool start(const QStringList& arguments = {});
     // Clicks "Start Slideshow" in the main window, as a person does.
     bool clickStartSlideshow();
 
@@ -26,6 +27,7 @@ public:
 
 private:
     QProcess m_process;
+    QString m_program;
     QString m_mainWindow; // xdotool's window id
     QByteArray m_errorOutput;
 };
