@@ -90,9 +90,12 @@ bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, Sho
     bool given = false;
     window.setBlackBackground();
     // Without a window manager (a bare kiosk session) nothing honours the maximised state, so
-    // the window takes the screen's working area itself.
-    if (const QScreen* screen = window.screen())
-        window.setGeometry(screen->availableGeometry());
+    // the window takes the screen's working area itself. Once maximised its size is the window
+    // manager's: a Wayland compositor ends the connection of a client that sets another.
+    if (!(window.windowState() & Qt::WindowMaximized)) {
+        if (const QScreen* screen = window.screen())
+            window.setGeometry(screen->availableGeometry());
+    }
     window.setWindowState(Qt::WindowMaximized);
     report.step(line, [&] {
         player.setURL(show.playList.item(position));
