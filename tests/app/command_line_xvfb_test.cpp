@@ -47,10 +47,7 @@ void CommandLineTest::answersAndEnds() {
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KV_PROGRAM), arguments);
-    const bool ended = program.waitForFinished(30000);
-    if (!ended)
-        program.kill();
-    QVERIFY2(ended, "still running: it did not answer and end");
+    QVERIFY2(endsWithin(program, 30000), "still running: it did not answer and end");
     const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

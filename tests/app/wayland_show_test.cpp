@@ -1,6 +1,7 @@
 // The program on a Wayland session: under a headless weston it plays the saved show, the video
 // is on the compositor's screen, and a termination signal ends it cleanly while it draws.
 #include "GeneratedMedia.h"
+#include "RunningProgram.h"
 #include "TempSettings.h"
 
 #include <QDir>
@@ -21,11 +22,8 @@ std::optional<QColor> middleOfScreen(const QProcessEnvironment& environment,
     shooter.setProcessEnvironment(environment);
     shooter.setWorkingDirectory(folder);
     shooter.start(QStringLiteral("weston-screenshooter"), {});
-    if (!shooter.waitForFinished(20000)) {
-        shooter.kill();
-        shooter.waitForFinished();
+    if (!endsWithin(shooter, 20000))
         return std::nullopt;
-    }
     QDir shots(folder, QStringLiteral("wayland-screenshot*.png"));
     std::optional<QColor> colour;
     for (const QString& name : shots.entryList()) {
@@ -92,9 +90,7 @@ void WaylandShowTest::cleanupTestCase() {
     if (m_compositor.state() == QProcess::NotRunning)
         return;
     m_compositor.terminate();
-    if (!m_compositor.waitForFinished(10000))
-        m_compositor.kill();
-    m_compositor.waitForFinished();
+    endsWithin(m_compositor, 10000);
 }
 
 void WaylandShowTest::playsTheShowOnTheCompositorsScreen() {
@@ -138,10 +134,7 @@ void WaylandShowTest::playsTheShowOnTheCompositorsScreen() {
 
     // Ends while the render thread still draws: the surfaces go with the windows.
     program.terminate();
-    const bool ended = program.waitForFinished(30000);
-    if (!ended)
-        program.kill();
-    QVERIFY2(ended, "still running 30 s after being asked to end");
+    QVERIFY2(endsWithin(program, 30000), "still running 30 s after being asked to end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

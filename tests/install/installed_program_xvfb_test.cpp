@@ -17,7 +17,7 @@ std::optional<QString> run(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(tool, arguments);
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!endsWithin(process, 240000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());

@@ -3,6 +3,14 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+bool endsWithin(QProcess& process, int milliseconds) {
+    if (process.waitForFinished(milliseconds))
+        return true;
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
 std::optional<QStringList> xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);

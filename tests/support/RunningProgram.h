@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+// Waits up to a hang guard for a process to end, and kills it if it has not: whether it ended.
+bool endsWithin(QProcess& process, int milliseconds);
+
 // Runs xdotool on the test's display; what it printed, line by line, or nothing when it failed.
 std::optional<QStringList> xdotool(const QStringList& arguments);
 
