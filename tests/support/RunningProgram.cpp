@@ -20,6 +20,9 @@ std::optional<QStringList> xdotool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+RunningProgram::RunningProgram(const QProcessEnvironment& environment)
+    : RunningProgram(environment, QStringLiteral(KV_PROGRAM)) {}
+
 RunningProgram::RunningProgram(const QProcessEnvironment& environment, const QString& program)
     : m_program(program) {
     m_process.setProcessEnvironment(environment);

@@ -14,8 +14,9 @@ std::optional<QStringList> xdotool(const QStringList& arguments);
 // settings the environment points at.
 class RunningProgram {
 public:
-    explicit RunningProgram(const QProcessEnvironment& environment,
-                            const QString& program = QStringLiteral(KV_PROGRAM));
+    explicit RunningProgram(const QProcessEnvironment& environment);
+    // Another binary of the program, an installed one.
+    RunningProgram(const QProcessEnvironment& environment, const QString& program);
     ~RunningProgram();
 
     // Starts the program and waits until its main window is on screen.
