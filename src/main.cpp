@@ -1,5 +1,7 @@
 #include "platform/AppServices.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/ProgramFolder.h"
 #include "app/TerminationSignals.h"
 #include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
@@ -11,17 +13,27 @@
 #include <clocale>
 
 int main(int argc, char* argv[]) {
+    // Read before the application is made, so that --help and --version need no display.
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k)
+        arguments << QString::fromLocal8Bit(argv[k]);
+    const CommandLine commandLine = ReadCommandLine(arguments);
+    if (commandLine.exitStatus)
+        return *commandLine.exitStatus;
+
     QApplication app(argc, argv);
     // The resources live in the program library, which nothing else makes the linker keep.
     Q_INIT_RESOURCE(resources);
     // libmpv refuses to start under a locale whose decimal separator is not ".".
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrelview.png")));
+    // Wayland sessions find the window's icon and name through the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrelview"));
 
     QtDialogs dialogs;
     SettingsStore settings;
     SessionScreenSaver screenSaver;
-    AppServices services{dialogs, settings, QCoreApplication::applicationDirPath(),
+    AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
 
     MainWindow window(services);
@@ -30,6 +42,8 @@ int main(int argc, char* argv[]) {
     // Whatever ends the event loop, no save waits for a timer that will not fire.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] { settings.flush(); });
     window.load(MainWindow::StartupLists::OnceShown);
+    if (commandLine.startSavedShow)
+        window.startSlideshowOnceLoaded();
     window.show();
     return QApplication::exec();
 }

@@ -32,6 +32,10 @@ public:
     enum class StartupLists { Now, OnceShown };
     void load(StartupLists lists = StartupLists::Now);
 
+    // Starts the show as the Start button does, once start-up has restored the lists and
+    // rebuilt the play list (at once if it has).
+    void startSlideshowOnceLoaded();
+
     // Stores a password still being typed; call before anything reads "Password".
     void commitPassword();
 
@@ -148,4 +152,5 @@ private:
     bool m_closingForSystem = false;
     // Until start-up has restored the lists, closing leaves the stored ones as they are.
     bool m_listsLoaded = false;
+    bool m_startOnceLoaded = false;
 };

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 QString MainWindow::storedSetting(const char* key, const char* defaultText) const {
     return m_services.settings.getSetting(QString::fromLatin1(key),
@@ -115,6 +116,15 @@ void MainWindow::loadLists() {
     }
     m_listsLoaded = true;
     report.step(194, [&] { m_mediaLists->rebuildPlayList(); });
+    if (std::exchange(m_startOnceLoaded, false))
+        QTimer::singleShot(0, this, &MainWindow::startSlideshow);
+}
+
+void MainWindow::startSlideshowOnceLoaded() {
+    if (m_listsLoaded)
+        startSlideshow();
+    else
+        m_startOnceLoaded = true;
 }
 
 void MainWindow::showListActivity() {

@@ -20,6 +20,11 @@ void* procAddress(void*, const char* name) {
 MpvVideoWindow::MpvVideoWindow(mpv_handle* core) : m_core(core) {
     setSurfaceType(QSurface::OpenGLSurface);
     setFlag(Qt::WindowTransparentForInput);
+    // Told before the native window hides, which on Wayland takes the window's surface away.
+    connect(this, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            releaseSurface();
+    });
     // Made here because a surface must be made on the GUI thread.
     m_spare = std::make_unique<QOffscreenSurface>();
     m_spare->setFormat(format());
@@ -93,11 +98,14 @@ void MpvVideoWindow::resizeEvent(QResizeEvent*) {
 }
 
 bool MpvVideoWindow::event(QEvent* event) {
-    if (event->type() == QEvent::PlatformSurface) {
+    if (event->type() == QEvent::Show) {
+        const std::lock_guard lock(m_mutex);
+        m_hasSurface = handle() != nullptr;
+    } else if (event->type() == QEvent::PlatformSurface) {
         switch (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()) {
         case QPlatformSurfaceEvent::SurfaceCreated: {
             const std::lock_guard lock(m_mutex);
-            m_hasSurface = true;
+            m_hasSurface = isVisible();
             break;
         }
         case QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed:

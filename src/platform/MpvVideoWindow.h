@@ -69,7 +69,7 @@ private:
     bool m_redraw = false;       // the size or the exposure changed, or a hold ended
     bool m_holding = false;
     bool m_skippedWhileHolding = false;
-    bool m_hasSurface = false;   // the native window exists
+    bool m_hasSurface = false;   // the native window exists and is shown
     bool m_exposed = false;
     bool m_boundToWindow = false; // the render thread's context is current on the window
     QSize m_pixels;

@@ -266,8 +266,8 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
         file.write(bytes);
     }
     TempSettings settings;
-    RunningProgram program(environment(settings));
-    QVERIFY(program.start(copy));
+    RunningProgram program(environment(settings), copy);
+    QVERIFY(program.start());
     QVERIFY(painted(program));
     const QString window = program.mainWindow();
     MainWindow& form = *m_layout.form;

@@ -116,10 +116,7 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     } else {
         program.terminate();
     }
-    const bool ended = program.waitForFinished(30000);
-    if (!ended)
-        program.kill();
-    QVERIFY2(ended, "still running 30 s after being asked to end");
+    QVERIFY2(endsWithin(program, 30000), "still running 30 s after being asked to end");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

@@ -4,6 +4,14 @@
 #include <QTest>
 #include <cstdio>
 
+bool endsWithin(QProcess& process, int milliseconds) {
+    if (process.waitForFinished(milliseconds))
+        return true;
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
 std::optional<QStringList> xdotool(const QStringList& arguments) {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), arguments);
@@ -26,7 +34,11 @@ std::optional<QString> waitForWindowNamed(const QString& pattern, int millisecon
     return found ? std::optional(window) : std::nullopt;
 }
 
-RunningProgram::RunningProgram(const QProcessEnvironment& environment) {
+RunningProgram::RunningProgram(const QProcessEnvironment& environment)
+    : RunningProgram(environment, QStringLiteral(KV_PROGRAM)) {}
+
+RunningProgram::RunningProgram(const QProcessEnvironment& environment, const QString& program)
+    : m_program(program) {
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
 }
@@ -47,8 +59,8 @@ RunningProgram::~RunningProgram() {
     m_process.waitForFinished();
 }
 
-bool RunningProgram::start(const QString& program) {
-    m_process.start(program.isEmpty() ? QStringLiteral(KV_PROGRAM) : program, {});
+bool RunningProgram::start(const QStringList& arguments) {
+    m_process.start(m_program, arguments);
     if (!m_process.waitForStarted())
         return false;
     // A long rebuild at start-up shows its progress after the name.

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+// Waits up to a hang guard for a process to end, and kills it if it has not: whether it ended.
+bool endsWithin(QProcess& process, int milliseconds);
+
 // Runs xdotool on the test's display; what it printed, line by line, or nothing when it failed.
 std::optional<QStringList> xdotool(const QStringList& arguments);
 // The first visible window whose name matches `pattern`, once there is one; nothing after
@@ -16,11 +19,12 @@ std::optional<QString> waitForWindowNamed(const QString& pattern, int millisecon
 class RunningProgram {
 public:
     explicit RunningProgram(const QProcessEnvironment& environment);
+    // Another binary of the program, an installed one.
+    RunningProgram(const QProcessEnvironment& environment, const QString& program);
     ~RunningProgram();
 
-    // Starts the program (a copy of it at `program`, when given) and waits until its main window
-    // is on screen.
-    bool start(const QString& program = QString());
+    // Starts the program and waits until its main window is on screen.
+    bool start(const QStringList& arguments = {});
     // Clicks "Start Slideshow" in the main window, as a person does.
     bool clickStartSlideshow();
 
@@ -31,6 +35,7 @@ public:
 
 private:
     QProcess m_process;
+    QString m_program;
     QString m_mainWindow; // xdotool's window id
     QByteArray m_errorOutput;
 };

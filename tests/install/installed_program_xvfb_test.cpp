@@ -1,0 +1,101 @@
+// The program as a user gets it: installed by cmake into a prefix of its own, or unpacked from
+// the Debian package. The desktop entry is valid and offers to start the saved show, the theme
+// holds the icon in every size, and the installed binary starts, with no build tree to lean
+// on, and finds the sample files installed beside it.
+#include "RunningProgram.h"
+#include "TempSettings.h"
+#include "medialist/Scrambler.h"
+#include "platform/SettingsStore.h"
+
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// Runs a tool to its end; its output, or nothing when it failed.
+std::optional<QString> run(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(tool, arguments);
+    if (!endsWithin(process, 240000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sample files the program found at its first start, as it records them.
+QStringList recordedSamples() {
+    const QString stored = SettingsStore().getSetting(QStringLiteral("Snapshot"), QString());
+    const QString record =
+        QString::fromUtf8(UnscrambleText(stored, QStringLiteral("velmorta")).toLatin1());
+    return record.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class InstalledProgramTest : public QObject {
+    Q_OBJECT
+private slots:
+    void installedProgramRuns_data();
+    void installedProgramRuns();
+};
+
+void InstalledProgramTest::installedProgramRuns_data() {
+    QTest::addColumn<bool>("fromPackage");
+    QTest::newRow("cmake --install") << false;
+    QTest::newRow("Debian package") << true;
+}
+
+void InstalledProgramTest::installedProgramRuns() {
+    QFETCH(bool, fromPackage);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QString prefix = work.path() + "/prefix";
+    if (!fromPackage) {
+        QVERIFY(run(KV_CMAKE, {"--install", KV_BUILD_DIR, "--prefix", prefix}));
+    } else {
+#ifdef KV_SANITIZED
+        QSKIP("the package is built from the plain build only");
+#endif
+        QVERIFY(run(KV_CPACK, {"--config", KV_BUILD_DIR "/CPackConfig.cmake", "-G", "DEB", "-B",
+                               work.path()}));
+        const QStringList packages = QDir(work.path()).entryList({"kestrelview_*.deb"});
+        QCOMPARE(packages.size(), 1);
+        const QString package = work.path() + "/" + packages.first();
+        const std::optional<QString> depends = run("dpkg-deb", {"-f", package, "Depends"});
+        QVERIFY(depends);
+        for (const char* library : {"libmpv2", "libqt6widgets6", "libsodium23"})
+            QVERIFY2(depends->contains(QLatin1String(library)), qPrintable(*depends));
+        QVERIFY(run("dpkg-deb", {"-x", package, work.path() + "/root"}));
+        prefix = work.path() + "/root/usr";
+    }
+
+    const QString entry = prefix + "/share/applications/kestrelview.desktop";
+    QVERIFY(run("desktop-file-validate", {entry}));
+    QFile entryFile(entry);
+    QVERIFY(entryFile.open(QIODevice::ReadOnly));
+    QVERIFY(entryFile.readAll().contains("\nExec=kestrelview --start\n"));
+    const QString icons = prefix + "/share/icons/hicolor/";
+    QVERIFY(QFile::exists(icons + "scalable/apps/kestrelview.svg"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(icons + QStringLiteral("%1x%1/apps/kestrelview.png").arg(size));
+        QCOMPARE(icon.size(), QSize(size, size));
+    }
+    // The binary folder is shared with every other program: only the binary goes there.
+    QCOMPARE(QDir(prefix + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"kestrelview"});
+
+    TempSettings settings;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    RunningProgram running(environment, prefix + "/bin/kestrelview");
+    QVERIFY(running.start());
+    const QString samples = prefix + "/share/kestrelview/Samples/";
+    const QStringList expected{samples + "Sample Clip 1.mp4", samples + "Sample Clip 2.mkv",
+                               samples + "Sample Picture.jpg"};
+    QVERIFY2(QTest::qWaitFor([&] { return recordedSamples() == expected; }, 30000),
+             qPrintable(recordedSamples().join(" | ")));
+}
+
+QTEST_MAIN(InstalledProgramTest)
+#include "installed_program_xvfb_test.moc"
