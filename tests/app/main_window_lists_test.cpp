@@ -1,6 +1,7 @@
 // The main window tells what its lists hold: the Add Video File(s) dialog's "All Files" shows
 // every file, and the Start Slideshow button tells how many items the show has.
 #include "MainWindowFixture.h"
+#include "RecordingScreenSaver.h"
 #include "medialist/MediaListController.h"
 #include "platform/ListView.h"
 #include "platform/QtDialogs.h"
@@ -48,7 +49,8 @@ private slots:
         TempSettings settingsFolder;
         QtDialogs dialogs;
         SettingsStore store;
-        AppServices services{dialogs, store, folder.path(), {}};
+        RecordingScreenSaver screenSaver;
+        AppServices services{dialogs, store, folder.path(), {}, screenSaver};
         MainWindow form(services);
         form.load();
         form.show();
