@@ -126,11 +126,11 @@ void WaylandShowTest::playsTheShowOnTheCompositorsScreen() {
         return came && wanted(shown);
     };
     const auto seen = [&] {
-        return qPrintable(QStringLiteral("the middle of the screen shows %1")
-                              .arg(shown ? shown->name() : QStringLiteral("nothing")));
+        return QStringLiteral("the middle of the screen shows %1")
+            .arg(shown ? shown->name() : QStringLiteral("nothing"));
     };
-    QVERIFY2(untilShown(isRed), seen());
-    QVERIFY2(untilShown(isGreen), seen());
+    QVERIFY2(untilShown(isRed), qPrintable(seen()));
+    QVERIFY2(untilShown(isGreen), qPrintable(seen()));
 
     // Ends while the render thread still draws: the surfaces go with the windows.
     program.terminate();
