@@ -39,8 +39,7 @@ void CommandLineTest::answersAndEnds() {
     QFETCH(QString, output);
     QFETCH(QString, errorOutput);
     TempSettings settings;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     // No display at all: an answer that needed one would end in an abort.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
@@ -88,8 +87,7 @@ void CommandLineTest::startPlaysTheSavedShow() {
                           .arg(listed, media.path() + "/folder") +
                       playMode);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     RunningProgram running(environment);
     QVERIFY(running.start({"--start"}));
     QVERIFY2(QTest::qWaitFor(

@@ -150,13 +150,6 @@ ShownPointer shownPointer() {
     return shown;
 }
 
-// The program's environment: the settings in `settings`.
-QProcessEnvironment environment(const TempSettings& settings) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    return environment;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -215,7 +208,7 @@ void MainWindowTest::captionsReadUnderADarkColourScheme() {
                  "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=252,252,252\n"
                  "[KDE]\nwidgetStyle=Fusion\n");
     scheme.close();
-    QProcessEnvironment dark = environment(settings);
+    QProcessEnvironment dark = settings.programEnvironment();
     dark.insert("XDG_CURRENT_DESKTOP", "KDE");
     dark.insert("KDE_SESSION_VERSION", "5");
     RunningProgram program(dark);
@@ -266,7 +259,7 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
         file.write(bytes);
     }
     TempSettings settings;
-    RunningProgram program(environment(settings), copy);
+    RunningProgram program(settings.programEnvironment(), copy);
     QVERIFY(program.start());
     QVERIFY(painted(program));
     const QString window = program.mainWindow();
@@ -306,7 +299,7 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
 void MainWindowTest::greyedCheckBoxTakesTwoStatesOnceClicked() {
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Check1=2"));
-    RunningProgram program(environment(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(painted(program));
     const QPoint box = inWindow(m_layout.form->randomStartCheck).center();
@@ -328,7 +321,7 @@ void MainWindowTest::greyedCheckBoxTakesTwoStatesOnceClicked() {
 // the button looks as it did before.
 void MainWindowTest::buttonClickedAwayFromABadNumberIsDrawnReleased() {
     TempSettings settings;
-    RunningProgram program(environment(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(painted(program));
     const QString window = program.mainWindow();
@@ -364,7 +357,7 @@ void MainWindowTest::enterStartsTheShow() {
     QVERIFY(!clip.isEmpty());
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Videos=%1\nOption1=False\nOption2=True\n").arg(clip));
-    RunningProgram program(environment(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(painted(program));
     QVERIFY(xdotool({"windowactivate", "--sync", program.mainWindow()}));
@@ -383,7 +376,7 @@ void MainWindowTest::enterStartsTheShow() {
 // show whole.
 void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
     TempSettings settings;
-    RunningProgram program(environment(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(painted(program));
     MainWindow& form = *m_layout.form;

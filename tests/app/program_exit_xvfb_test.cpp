@@ -82,8 +82,7 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
                           .arg(playList.join(';'))
                           .arg(windows));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
     environment.remove("PULSE_SERVER");
     environment.remove("PIPEWIRE_REMOTE");

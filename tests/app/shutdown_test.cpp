@@ -61,8 +61,7 @@ bool CatchesTermination(qint64 pid) {
 // Runs the real program without a display over the settings folder, until its start-up has
 // stored the restored options back and it listens for the system's close.
 bool StartProgram(QProcess& program, const TempSettings& settingsFolder) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder.folder());
+    QProcessEnvironment environment = settingsFolder.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KV_PROGRAM), {});

@@ -55,8 +55,7 @@ bool hasBox(const QList<ShownWindow>& windows) {
 }
 
 void startProgram(QProcess& program, const TempSettings& settings) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KV_PROGRAM), {});

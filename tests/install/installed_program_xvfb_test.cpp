@@ -86,8 +86,7 @@ void InstalledProgramTest::installedProgramRuns() {
              QStringList{"kestrelview"});
 
     TempSettings settings;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    QProcessEnvironment environment = settings.programEnvironment();
     RunningProgram running(environment, prefix + "/bin/kestrelview");
     QVERIFY(running.start());
     const QString samples = prefix + "/share/kestrelview/Samples/";

@@ -50,12 +50,6 @@ QString stored(const QString& key) {
     return SettingsStore().getSetting(key, QStringLiteral("<absent>"));
 }
 
-QProcessEnvironment environmentFor(const TempSettings& settings) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    return environment;
-}
-
 } // namespace
 
 class ListWorkTest : public QObject {
@@ -87,7 +81,7 @@ void ListWorkTest::heldDeleteRemovesOneEntry() {
         files << QStringLiteral("/clips/%1.mp4").arg(i);
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Videos=\"%1\"\n").arg(files.join(';')));
-    RunningProgram program(environmentFor(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     // The second row of the file list: the list starts 42 pixels down, under a header.
     QVERIFY(xdotool({"mousemove", "--sync", "--window", program.mainWindow(), "100", "81"}));
@@ -107,7 +101,7 @@ void ListWorkTest::longRebuildShowsItsProgressInTheCaption() {
     const QString listed = makeSlowTree(tree, 40, 50);
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Listview5=\"%1\"\n").arg(listed));
-    RunningProgram program(environmentFor(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     const QString window = program.mainWindow();
     qint64 first = -1;
@@ -127,7 +121,7 @@ void ListWorkTest::closingDuringALongRebuildEndsTheProcess() {
     const QString listed = makeSlowTree(tree, 300, 100);
     TempSettings settings;
     settings.writeRaw(QStringLiteral("Videos=\"/clips/a.mp4\"\nListview5=\"%1\"\n").arg(listed));
-    RunningProgram program(environmentFor(settings));
+    RunningProgram program(settings.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(xdotool({"windowactivate", "--sync", program.mainWindow()}));
     // The window manager takes the key and asks the window to close.

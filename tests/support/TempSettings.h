@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +14,12 @@ public:
     }
     QString folder() const { return m_dir.path(); }
     QString fileName() const { return m_dir.path() + QStringLiteral("/Ambertide/Ambertide.ini"); }
+    // This process's environment, for a program started to use these settings.
+    QProcessEnvironment programEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder());
+        return environment;
+    }
 
     // Writes raw "key=value" lines into the section, as a hand-edited file would hold them.
     void writeRaw(const QString& lines) const;
