@@ -180,6 +180,7 @@ QString MainWindow::pictureTimeText() const {
 QString MainWindow::windowCountText() const {
     return windowCountEdit->text();
 }
+
 QScreen* MainWindow::showScreen() const {
     return screen();
 }
