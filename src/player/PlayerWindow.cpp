@@ -88,10 +88,16 @@ void PlayerWindow::placeCentred(const QRect& area) {
 }
 
 void PlayerWindow::fillMonitor(const QRect& monitor) {
-    // A fullscreen window keeps its place; the state is taken on the monitor the window is on.
-    if (!isFullScreen())
+    // On Wayland the show is maximised instead: under load weston showed a fullscreen window's
+    // video as black.
+    const Qt::WindowState filled =
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Qt::WindowMaximized
+                                                                             : Qt::WindowFullScreen;
+    // Once in that state the window keeps its place and size: a Wayland compositor ends the
+    // connection of a client that sets another.
+    if (!(windowState() & filled))
         setGeometry(monitor);
-    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    setWindowState((windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)) | filled);
 }
 
 void PlayerWindow::setBlackBackground() {

@@ -37,8 +37,8 @@ public:
     void setTwipsGeometry(int left, int top, int width, int height);
     // The window's outer edges in the middle of `area`, in pixels, at the size last set.
     void placeCentred(const QRect& area);
-    // The window manager's fullscreen state, over any panel, on the monitor `monitor` (pixels).
-    // Without a window manager the window still covers the monitor.
+    // The window manager's fullscreen state, over any panel, on the monitor `monitor` (pixels);
+    // maximised on Wayland. Without a window manager the window still covers the monitor.
     void fillMonitor(const QRect& monitor);
 
     void setBlackBackground();
