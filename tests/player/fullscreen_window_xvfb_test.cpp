@@ -9,8 +9,8 @@
 #include "TempSettings.h"
 #include "WindowManager.h"
 
-#include <QWidget>
 #include <QtTest>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <memory>
@@ -66,7 +66,6 @@ private:
     QTemporaryDir m_media;
     TempSettings m_settings;
     std::unique_ptr<WindowManager> m_windowManager;
-    QWidget m_panel;
     std::unique_ptr<RunningProgram> m_program;
     QString m_player; // xdotool's id of the fullscreen window
     Display* m_display = nullptr;
@@ -82,19 +81,33 @@ void FullscreenWindowTest::initTestCase() {
     QVERIFY(m_windowManager->started());
     QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
 
-    // A dock along the bottom edge that reserves its strip, as a desktop's panel does.
-    m_panel.setAttribute(Qt::WA_X11NetWmWindowTypeDock);
-    m_panel.setWindowFlag(Qt::FramelessWindowHint);
-    m_panel.setGeometry(0, 1032, 1920, 48);
-    m_panel.show();
-    QVERIFY(QProcess::execute(QStringLiteral("xprop"),
-                              {"-id", QString::number(m_panel.winId()), "-f",
-                               "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
-                               "0,0,0,48,0,0,0,0,0,0,0,1919"}) == 0);
-    QVERIFY2(QTest::qWaitFor(
-                 [] { return xprop({"-root", "_NET_WORKAREA"}).contains("0, 0, 1920, 1032"); },
-                 20000),
-             "the window manager did not reserve the panel's strip");
+    // A dock along the bottom edge that reserves its strip, as a desktop's panel does, made
+    // through Xlib with its type and strut set before it maps. openbox publishes the work area
+    // once its start-up is over.
+    QVERIFY(QTest::qWaitFor(
+        [] { return xprop({"-root", "_NET_WORKAREA"}).contains("0, 0, 1920, 1080"); }, 20000));
+    const Window panel = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 1032,
+                                             1920, 48, 0, 0, 0);
+    const auto atom = [this](const char* name) { return XInternAtom(m_display, name, False); };
+    const Atom dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    XChangeProperty(m_display, panel, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    const long strut[12] = {0, 0, 0, 48, 0, 0, 0, 0, 0, 0, 0, 1919};
+    XChangeProperty(m_display, panel, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+    // openbox now and then leaves a newly mapped dock unmanaged; mapped again, it takes it.
+    const auto reserved = [] {
+        return QTest::qWaitFor(
+            [] { return xprop({"-root", "_NET_WORKAREA"}).contains("0, 0, 1920, 1032"); }, 5000);
+    };
+    bool panelReserved = false;
+    for (int attempt = 0; attempt < 4 && !panelReserved; ++attempt) {
+        XUnmapWindow(m_display, panel);
+        XMapWindow(m_display, panel);
+        XFlush(m_display);
+        panelReserved = reserved();
+    }
+    QVERIFY2(panelReserved, "the window manager did not reserve the panel's strip");
 
     m_settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\n"
                                        "Option3=False\nInfinite%20Loop=1\n")
@@ -102,10 +115,9 @@ void FullscreenWindowTest::initTestCase() {
     m_program = std::make_unique<RunningProgram>(QProcessEnvironment::systemEnvironment());
     QVERIFY(m_program->start());
     QVERIFY(m_program->clickStartSlideshow());
-    const std::optional<QStringList> found =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Slideshow$"});
-    QVERIFY(found && found->size() == 1);
-    m_player = found->first();
+    const std::optional<QString> player = waitForWindowNamed(QStringLiteral("^Slideshow$"));
+    QVERIFY(player);
+    m_player = *player;
 }
 
 void FullscreenWindowTest::cleanupTestCase() {
