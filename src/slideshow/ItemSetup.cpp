@@ -19,41 +19,13 @@
 
 namespace {
 
-// The text of the option that limits the current item, and the offset of its labels.
-struct Limit {
-    QString text;
-    int lineOffset = 0;
-    bool picture = false;
-    bool limits = false;
-};
-
-Limit CurrentLimit(const ShowOptions& options, const QString& currentFile) {
-    if (options.playLength())
-        return {options.playLengthText(), 0, false, true};
-    if (IsTimedPicture(options, currentFile))
-        return {options.pictureTimeText(), 4, true, true};
-    return {};
-}
-
-std::int32_t StopSeconds(const QString& text, double start) {
-    return conv::roundToInt32(conv::toDouble(text) + start);
-}
-
-// A timed picture lasts in the player until its stop position: no timer cuts it. A picture time
-// below one second would let a show of pictures race from one to the next.
-void FollowPictureTime(PlayerWindow& window, const ShowState& state, const StopTargets& targets) {
-    const std::int32_t stopAt = targets.windowDuration ? *targets.windowDuration
-                                                       : state.stopAtSeconds;
-    window.player->setPictureDuration(std::max(stopAt, 1));
-}
-
-void StretchAndSound(ErrorReport& report, int line, const ShowOptions& options,
-                     MediaPlayer& player) {
-    report.step(line, [&] {
+void StretchAndSound(ErrorReport& report, int stretchLabel, int soundLabel,
+                     const ShowOptions& options, MediaPlayer& player) {
+    report.step(stretchLabel, [&] {
         player.setStretchToFit(true);
         player.setWindowlessVideo(true);
     });
-    report.step(line + 2, [&] {
+    report.step(soundLabel, [&] {
         if (options.mute()) {
             player.setVolume(0);
             player.setMute(true);
@@ -71,88 +43,89 @@ QScreen* ShowScreen(const ShowOptions& options) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-bool SizeableSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                   PlayerWindow& window, std::int32_t position) {
+bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const ShowContext& show,
+                   ShowState& state, PlayerWindow& window, std::int32_t position) {
     MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
-    report.step(line, [&] {
+    report.step(labels.caption, [&] {
         window.setWindowTitle(QStringLiteral("Now playing ") + show.playList.item(position));
     });
-    report.step(line + 2, [&] { state.currentFile = show.playList.item(position); });
-    report.step(line + 4, [&] {
+    report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
+    report.step(labels.url, [&] {
         player.setURL(show.playList.item(position));
         given = true;
     });
-    StretchAndSound(report, line + 6, show.options, player);
-    report.step(line + 10,
+    StretchAndSound(report, labels.stretch, labels.sound, show.options, player);
+    report.step(labels.playerWidth,
                 [&] { player.resize(twips::toPixels(window.twipsWidth() - 90), player.height()); });
     return given;
 }
 
-bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                     PlayerWindow& window, std::int32_t position) {
+bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
+                     const ShowContext& show, ShowState& state, PlayerWindow& window,
+                     std::int32_t position) {
     MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
     if (const QScreen* screen = ShowScreen(show.options))
         window.fillMonitor(screen->geometry());
-    report.step(line, [&] {
+    report.step(labels.url, [&] {
         player.setURL(show.playList.item(position));
         given = true;
     });
-    report.step(line + 2, [&] { state.currentFile = show.playList.item(position); });
-    StretchAndSound(report, line + 4, show.options, player);
-    report.step(line + 8, [&] { player.setUiMode(QStringLiteral("none")); });
-    report.step(line + 10, [&] {
+    report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
+    StretchAndSound(report, labels.stretch, labels.sound, show.options, player);
+    report.step(labels.transportBar, [&] { player.setUiMode(QStringLiteral("none")); });
+    report.step(labels.playerSize, [&] {
         player.resize(twips::toPixels(window.twipsWidth()),
                       twips::toPixels(window.twipsHeight() - 200));
     });
     return given;
 }
 
-void SetStopPosition(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                     PlayerWindow& window, const StopTargets& targets) {
-    const Limit limit = CurrentLimit(show.options, state.currentFile);
-    if (limit.limits) {
-        const int at = line + limit.lineOffset;
-        report.step(at, [&] { state.stopAtSeconds = StopSeconds(limit.text, 0); });
-        if (targets.windowDuration)
-            report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.text, 0); });
-    }
-    // Every item says how long a picture lasts, so that one picture's time never stays for the
-    // next.
-    if (limit.picture)
-        FollowPictureTime(window, state, targets);
-    else
-        window.player->setPictureDuration(kDefaultPictureSeconds);
+ItemLimit ItemLimit::of(const ShowOptions& options, const QString& currentFile) {
+    if (options.playLength())
+        return {options.playLengthText(), false, true};
+    if (IsTimedPicture(options, currentFile))
+        return {options.pictureTimeText(), true, true};
+    return {};
 }
 
-void MoveToRandomStart(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                       PlayerWindow& window, const StopTargets& targets) {
-    MediaPlayer& player = *window.player;
+std::optional<int> ItemLimit::showLabel(const StopLabels& labels) const {
+    return picture ? labels.pictureTime : labels.playLength;
+}
+
+std::optional<int> ItemLimit::windowLabel(const StopLabels& labels) const {
+    return picture ? labels.windowPictureTime : labels.windowPlayLength;
+}
+
+void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32_t& target,
+                       const ItemLimit& limit, double start) {
+    if (!label || !limit.limits)
+        return;
+    report.step(*label, [&] { target = conv::roundToInt32(conv::toDouble(limit.text) + start); });
+}
+
+void FollowPictureTime(MediaPlayer& player, const ItemLimit& limit, std::int32_t stopAt) {
+    // A picture time below one second would let a show of pictures race from one to the next.
+    player.setPictureDuration(limit.picture ? std::max(stopAt, 1) : kDefaultPictureSeconds);
+}
+
+std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,
+                               const ShowContext& show, MediaPlayer& player) {
     std::int32_t start = 0;
-    report.step(line, [&] {
+    report.step(labels.draw, [&] {
         start = conv::roundToInt32(GetRandomStartPoint(show.random, player.duration()));
     });
-    report.step(line + 2, [&] { player.setCurrentPosition(start); });
-    const Limit limit = CurrentLimit(show.options, state.currentFile);
-    if (!limit.limits)
-        return;
-    const double added = limit.picture && targets.pictureIgnoresStart ? 0.0 : start;
-    const int at = line + 4 + limit.lineOffset;
-    if (targets.sharedAfterStart)
-        report.step(at, [&] { state.stopAtSeconds = StopSeconds(limit.text, added); });
-    if (targets.windowDuration)
-        report.step(at + 2, [&] { *targets.windowDuration = StopSeconds(limit.text, added); });
-    if (limit.picture)
-        FollowPictureTime(window, state, targets);
+    report.step(labels.seek, [&] { player.setCurrentPosition(start); });
+    return start;
 }
 
-void SwitchOnTimer(ErrorReport& report, int line, const ShowOptions& options, QTimer& timer) {
+void SwitchOnTimer(ErrorReport& report, int label, const ShowOptions& options, QTimer& timer) {
     // Only the play length runs a timer: a picture's time belongs to the player, and a timer left
     // on from an earlier item would cut this one at a stop position that is not its own.
-    report.step(line, [&] {
+    report.step(label, [&] {
         if (!options.playLength())
             timer.stop();
         else if (!timer.isActive())

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "slideshow/ReportLabels.h"
+
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 class ErrorReport;
+class MediaPlayer;
 class PlayerWindow;
 class QScreen;
 class QTimer;
@@ -10,17 +15,9 @@ class ShowOptions;
 struct ShowContext;
 struct ShowState;
 
-// The statements that start one item in a player window, shared by Start Slideshow, by the
-// several-windows mode's own advance and by the keys. Each runs as numbered steps of the
-// caller's error report, from the label it is given, and reads the options at the moment it
-// runs.
-
-// Which stop positions an item's start writes.
-struct StopTargets {
-    std::int32_t* windowDuration = nullptr; // the window's own play duration, if it has one
-    bool sharedAfterStart = true;           // the show's stop position takes the start point too
-    bool pictureIgnoresStart = false;       // a timed picture's stop stays without the start point
-};
+// The statements that start and limit one item in a player window, shared by the shows. Each
+// runs as steps of the caller's error report, under the labels it is given, and reads the
+// options at the moment it runs.
 
 // Where a show opens its windows: the monitor of the main window, else the primary one; none
 // without a screen.
@@ -28,30 +25,47 @@ QScreen* ShowScreen(const ShowOptions& options);
 
 // Black; caption "Now playing " and the path; the current file; URL; picture filling the
 // player, drawn windowless; mute or full volume; player width = window width - 90 twips. True
-// when the player was given the item. Labels line to line + 10.
-bool SizeableSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                   PlayerWindow& window, std::int32_t position);
+// when the player was given the item.
+bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const ShowContext& show,
+                   ShowState& state, PlayerWindow& window, std::int32_t position);
 
 // Black and fullscreen on the show's monitor; URL; the current file; picture filling the
 // player, drawn windowless; mute or full volume; no transport bar; player height = window height
-// - 200 twips, width = window width. True when the player was given the item. Labels line to
-// line + 10.
-bool FullscreenSetup(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                     PlayerWindow& window, std::int32_t position);
+// - 200 twips, width = window width. True when the player was given the item.
+bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
+                     const ShowContext& show, ShowState& state, PlayerWindow& window,
+                     std::int32_t position);
 
-// The play length, or the picture time for a timed picture, rounded, into the stop positions.
-// A timed picture lasts in the player until that position (one second at least), any other
-// picture the player's default time. Labels line to line + 6.
-void SetStopPosition(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                     PlayerWindow& window, const StopTargets& targets);
+// What limits the current item: the play length, else a timed picture's time, else nothing.
+struct ItemLimit {
+    QString text;
+    bool picture = false;
+    bool limits = false;
 
-// Moves the playing item to a random start point and the stop positions with it. Labels line
-// to line + 10.
-void MoveToRandomStart(ErrorReport& report, int line, const ShowContext& show, ShowState& state,
-                       PlayerWindow& window, const StopTargets& targets);
+    static ItemLimit of(const ShowOptions& options, const QString& currentFile);
+
+    // The label of the step that writes the show's stop position, or the window's own; none
+    // when the handler has no such step.
+    std::optional<int> showLabel(const StopLabels& labels) const;
+    std::optional<int> windowLabel(const StopLabels& labels) const;
+};
+
+// The stop position `limit` gives an item started at `start` seconds, written to `target` in
+// the step `label`; nothing without a label or a limit.
+void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32_t& target,
+                       const ItemLimit& limit, double start);
+
+// Every item says how long a picture lasts, so that one picture's time never stays for the
+// next: a timed picture lasts until `stopAt` (one second at least), any other the player's
+// default time.
+void FollowPictureTime(MediaPlayer& player, const ItemLimit& limit, std::int32_t stopAt);
+
+// Draws a random start point in the playing item and moves there; the start point.
+std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,
+                               const ShowContext& show, MediaPlayer& player);
 
 // Switches `timer` on, if it is off, when the play length option is ticked, and off when not.
-void SwitchOnTimer(ErrorReport& report, int line, const ShowOptions& options, QTimer& timer);
+void SwitchOnTimer(ErrorReport& report, int label, const ShowOptions& options, QTimer& timer);
 
 // The player plays the new item, or has come to rest without it (it failed to open, or was
 // stopped or closed first).

@@ -1,19 +1,19 @@
 #include "slideshow/ShowWindowList.h"
 
 #include "player/PlayerWindow.h"
-#include "slideshow/ShowWindow.h"
+#include "slideshow/ShowWindowLink.h"
 
 #include <QTimer>
 
 ShowWindowList::~ShowWindowList() {
-    for (const QPointer<ShowWindow>& window : std::as_const(m_windows))
+    for (const QPointer<ShowWindowLink>& window : std::as_const(m_windows))
         if (window) {
             window->disconnect(this);
             delete &window->window();
         }
 }
 
-void ShowWindowList::add(ShowWindow* window) {
+void ShowWindowList::add(ShowWindowLink* window) {
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     // Looked at once the window is wholly gone.
@@ -22,9 +22,9 @@ void ShowWindowList::add(ShowWindow* window) {
     emit changed();
 }
 
-QList<ShowWindow*> ShowWindowList::loaded() const {
-    QList<ShowWindow*> windows;
-    for (const QPointer<ShowWindow>& window : m_windows)
+QList<ShowWindowLink*> ShowWindowList::loaded() const {
+    QList<ShowWindowLink*> windows;
+    for (const QPointer<ShowWindowLink>& window : m_windows)
         if (window && window->window().isLoaded())
             windows << window.data();
     return windows;

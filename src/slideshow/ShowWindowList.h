@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-class ShowWindow;
+class ShowWindowLink;
 
 // Every player window the shows have made, the one list the program keeps of them.
 class ShowWindowList : public QObject {
@@ -15,14 +15,14 @@ public:
     // with their owner.
     ~ShowWindowList() override;
 
-    void add(ShowWindow* window);
+    void add(ShowWindowLink* window);
     // The windows that are still loaded, oldest first.
-    QList<ShowWindow*> loaded() const;
+    QList<ShowWindowLink*> loaded() const;
 
 signals:
     // A window was added or has gone.
     void changed();
 
 private:
-    QList<QPointer<ShowWindow>> m_windows;
+    QList<QPointer<ShowWindowLink>> m_windows;
 };

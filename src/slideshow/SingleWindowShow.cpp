@@ -10,14 +10,43 @@
 #include "slideshow/ShowContext.h"
 #include "slideshow/ShowOptions.h"
 #include "slideshow/ShowState.h"
-#include "slideshow/ShowWindow.h"
-#include "slideshow/ShowWindowList.h"
+#include "slideshow/ShowWindowLink.h"
 
 #include <QScreen>
 
 namespace {
 
+// "Form1.PushButton2_Click": Start Slideshow, whose loop this show is.
 const QString kStartLocation = QStringLiteral("Form1.PushButton2_Click");
+namespace start_label {
+constexpr int kPickItem = 146;
+constexpr FullscreenSetupLabels kFullscreenSetup{.url = 148,
+                                                 .currentFile = 150,
+                                                 .stretch = 152,
+                                                 .sound = 154,
+                                                 .transportBar = 156,
+                                                 .playerSize = 158};
+constexpr ItemLimitLabels kFullscreenLimit{
+    .stop = {.playLength = 160, .pictureTime = 164},
+    .randomStart = {.draw = 170, .seek = 172, .stop = {.playLength = 174, .pictureTime = 178}},
+    .cutTimer = 182};
+constexpr SizeableSetupLabels kSizeableSetup{.caption = 186,
+                                             .currentFile = 188,
+                                             .url = 190,
+                                             .stretch = 192,
+                                             .sound = 194,
+                                             .playerWidth = 196};
+constexpr ItemLimitLabels kSizeableLimit{
+    .stop = {.playLength = 198, .pictureTime = 202},
+    .randomStart = {.draw = 208, .seek = 210, .stop = {.playLength = 212, .pictureTime = 216}},
+    .cutTimer = 220};
+constexpr int kUnloadFullscreen = 224;
+constexpr int kUnloadSizeable = 226;
+} // namespace start_label
+
+// "Form4.Form_QueryUnload": the sizeable window closes.
+const QString kSizeableClosingLocation = QStringLiteral("Form4.Form_QueryUnload");
+constexpr int kClosingRequestsStop = 100;
 
 bool FullscreenItemOver(int state) {
     return state == PlayStateReady || state == PlayStateStopped;
@@ -31,7 +60,7 @@ bool SizeableItemOver(int state) {
 
 SingleWindowShow::SingleWindowShow(const ShowContext& show, ShowWindowList& windows,
                                    QObject* parent)
-    : QObject(parent), m_show(show), m_windows(windows), m_state(std::make_shared<ShowState>()) {
+    : Show(show, windows, parent) {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, [this] {
         ++m_played;
@@ -44,9 +73,20 @@ void SingleWindowShow::start() {
     playNext();
 }
 
-void SingleWindowShow::requestStop() {
-    m_state->stopRequested = true;
+PlayerWindow* SingleWindowShow::currentWindow() const {
+    return isOpen(m_current) ? &window(*m_current) : nullptr;
+}
+
+void SingleWindowShow::stopRequested() {
     queueCheck();
+}
+
+std::int32_t SingleWindowShow::watchedStop(const Pane&) const {
+    return m_state->stopAtSeconds;
+}
+
+bool SingleWindowShow::isOpen(const Pane* pane) const {
+    return pane && pane->link && window(*pane).isLoaded();
 }
 
 void SingleWindowShow::playNext() {
@@ -60,7 +100,7 @@ void SingleWindowShow::playNext() {
         // A looping show with nothing left to play, or no single window to play it in, ends.
         if (m_looping && (list.count() == 0 || !single))
             break;
-        report.step(146, [&] {
+        report.step(start_label::kPickItem, [&] {
             m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
                          m_state->inOrderPosition);
         });
@@ -74,31 +114,31 @@ void SingleWindowShow::playNext() {
 }
 
 void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
-    ShowWindow* window = windowFor(fullscreen);
-    m_current = window;
+    Pane& pane = paneFor(fullscreen);
+    m_current = &pane;
     m_phase = Phase::Playing;
-    window->window().showInFront();
-    const int line = fullscreen ? 148 : 186;
-    m_given = fullscreen
-                  ? FullscreenSetup(report, line, m_show, *m_state, window->window(), m_position)
-                  : SizeableSetup(report, line, m_show, *m_state, window->window(), m_position);
-    window->limitItem(report, line + 12, line + 22, line + 34, StopTargets{});
+    PlayerWindow& shown = window(pane);
+    shown.showInFront();
+    if (fullscreen) {
+        m_given = FullscreenSetup(report, start_label::kFullscreenSetup, m_show, *m_state, shown,
+                                  m_position);
+        limitItem(report, pane, start_label::kFullscreenLimit, false);
+    } else {
+        m_given =
+            SizeableSetup(report, start_label::kSizeableSetup, m_show, *m_state, shown, m_position);
+        limitItem(report, pane, start_label::kSizeableLimit, false);
+    }
     queueCheck();
 }
 
-ShowWindow* SingleWindowShow::windowFor(bool fullscreen) {
-    QPointer<ShowWindow>& window = fullscreen ? m_fullscreen : m_sizeable;
-    if (window && window->window().isLoaded())
-        return window;
+Show::Pane& SingleWindowShow::paneFor(bool fullscreen) {
+    Pane*& pane = fullscreen ? m_fullscreen : m_sizeable;
+    if (isOpen(pane))
+        return *pane;
     PlayerWindow* playerWindow =
         fullscreen ? static_cast<PlayerWindow*>(new FullscreenPlayerWindow(m_show.services))
                    : new SizeablePlayerWindow(m_show.services);
-    window = new ShowWindow(m_show, m_state, playerWindow,
-                            fullscreen ? ShowWindow::Role::Fullscreen : ShowWindow::Role::Sizeable);
-    connect(window, &ShowWindow::itemStateChanged, this, &SingleWindowShow::queueCheck);
-    connect(window, &ShowWindow::stopAsked, this, &SingleWindowShow::queueCheck);
-    connect(playerWindow, &PlayerWindow::closing, this, &SingleWindowShow::queueCheck);
-    m_windows.add(window);
+    pane = &attach(playerWindow, std::make_unique<Pane>());
     // Placed before it is first shown, so that it opens on the show's monitor.
     if (const QScreen* screen = ShowScreen(m_show.options)) {
         if (fullscreen)
@@ -106,7 +146,33 @@ ShowWindow* SingleWindowShow::windowFor(bool fullscreen) {
         else
             playerWindow->placeCentred(screen->availableGeometry());
     }
-    return window;
+    return *pane;
+}
+
+void SingleWindowShow::itemStateChanged(Pane& pane, int newState) {
+    takeRandomStart(pane, newState);
+    queueCheck();
+}
+
+void SingleWindowShow::closing(Pane& pane) {
+    // The fullscreen window's show ends by the window's going, not by a request.
+    if (&pane == m_sizeable) {
+        ErrorReport report(m_show.services.dialogs, kSizeableClosingLocation, &window(pane));
+        report.step(kClosingRequestsStop, [&] { requestStop(); });
+    }
+    queueCheck();
+}
+
+void SingleWindowShow::resized(Pane& pane) {
+    // Also in the fullscreen mode: the window manager maximises the window after the show has
+    // sized the player, and the player must follow.
+    const ShowOptions& options = m_show.options;
+    if (&pane == m_fullscreen) {
+        if (options.fullscreenMode() || options.sizeableMode())
+            window(pane).fitPlayer(200);
+    } else if (options.sizeableMode() || options.severalWindowsMode()) {
+        window(pane).fitPlayer(750);
+    }
 }
 
 void SingleWindowShow::queueCheck() {
@@ -116,7 +182,7 @@ void SingleWindowShow::queueCheck() {
 }
 
 void SingleWindowShow::checkItem() {
-    const bool windowOpen = m_current && m_current->window().isLoaded();
+    const bool windowOpen = isOpen(m_current);
     if (m_phase == Phase::Pausing && (!windowOpen || m_state->stopRequested)) {
         m_pause.stop();
         finish();
@@ -136,13 +202,13 @@ void SingleWindowShow::checkItem() {
         afterItem(ItemOutcome::NotGiven);
         return;
     }
-    const MediaPlayer& player = m_current->player();
-    const int state = player.playState();
+    const MediaPlayer& current = player(*m_current);
+    const int state = current.playState();
     const bool over =
         m_current == m_fullscreen ? FullscreenItemOver(state) : SizeableItemOver(state);
-    if (m_current->randomStartPending() || !over)
+    if (m_current->randomStart || !over)
         return;
-    afterItem(player.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
+    afterItem(current.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
 }
 
 void SingleWindowShow::afterItem(ItemOutcome outcome) {
@@ -154,9 +220,9 @@ void SingleWindowShow::afterItem(ItemOutcome outcome) {
     if (outcome == ItemOutcome::Played)
         m_failures.played();
     if (outcome == ItemOutcome::Failed) {
-        const MediaPlayer& player = m_current->player();
+        const MediaPlayer& current = player(*m_current);
         const auto wait =
-            m_failures.failed(player.URL(), player.failureReason(), m_show.playList.count());
+            m_failures.failed(current.URL(), current.failureReason(), m_show.playList.count());
         // The files may come back (a stick plugged in again): the show goes on, slowly.
         if (m_looping && wait.count() > 0) {
             m_phase = Phase::Pausing;
@@ -173,10 +239,11 @@ void SingleWindowShow::finish() {
         return;
     m_phase = Phase::Over;
     ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
-    const std::pair<int, ShowWindow*> windows[] = {{224, m_fullscreen}, {226, m_sizeable}};
-    for (const auto& [line, window] : windows) {
-        if (window && window->window().isLoaded())
-            report.step(line, [&] { window->window().unload(); });
+    const std::pair<int, Pane*> panes[] = {{start_label::kUnloadFullscreen, m_fullscreen},
+                                           {start_label::kUnloadSizeable, m_sizeable}};
+    for (const auto& [label, pane] : panes) {
+        if (isOpen(pane))
+            report.step(label, [&] { window(*pane).unload(); });
     }
     m_current = nullptr;
     emit finished();

@@ -9,18 +9,19 @@
 #include "platform/MediaPlayer.h"
 #include "platform/ScreenSaverInhibitor.h"
 #include "platform/SettingsStore.h"
-#include "platform/Twips.h"
-#include "platform/WindowPointer.h"
-#include "player/SizeablePlayerWindow.h"
-#include "slideshow/ItemSetup.h"
-#include "slideshow/PlayOrder.h"
+#include "player/PlayerWindow.h"
 #include "slideshow/ShowOptions.h"
-#include "slideshow/ShowState.h"
-#include "slideshow/ShowWindow.h"
+#include "slideshow/ShowWindowLink.h"
 #include "slideshow/SingleWindowShow.h"
-#include "slideshow/Tiling.h"
+#include "slideshow/WallShow.h"
 
-#include <QScreen>
+namespace {
+
+// "Form1.PushButton2_Click", before a show is built.
+const QString kStartLocation = QStringLiteral("Form1.PushButton2_Click");
+constexpr int kEnoughItemsForTheWindows = 100;
+
+} // namespace
 
 SlideshowController::SlideshowController(AppServices& services, const ShowOptions& options,
                                          const PlayList& playList, QWidget* owner,
@@ -30,7 +31,9 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
 }
 
 SlideshowController::~SlideshowController() {
-    delete m_singleShow.data();
+    // The shows go before the windows, which then tell them nothing more.
+    for (const QPointer<Show>& show : std::as_const(m_shows))
+        delete show.data();
     if (m_reportedRunning)
         m_show.services.screenSaver.release();
 }
@@ -40,16 +43,15 @@ bool SlideshowController::isShowRunning() const {
 }
 
 void SlideshowController::requestStop() {
-    if (m_singleShow)
-        m_singleShow->requestStop();
-    for (ShowWindow* window : m_windows.loaded())
-        window->state().stopRequested = true;
+    for (const QPointer<Show>& show : std::as_const(m_shows))
+        if (show)
+            show->requestStop();
 }
 
 void SlideshowController::stopAndHideWindows() {
     // Asked first: a show that saw its player come to rest would go on to the next item.
     requestStop();
-    for (ShowWindow* window : m_windows.loaded()) {
+    for (ShowWindowLink* window : m_windows.loaded()) {
         window->window().hide();
         window->player().closeMedia();
     }
@@ -57,9 +59,14 @@ void SlideshowController::stopAndHideWindows() {
 
 QList<PlayerWindow*> SlideshowController::loadedWindows() const {
     QList<PlayerWindow*> windows;
-    for (ShowWindow* window : m_windows.loaded())
+    for (ShowWindowLink* window : m_windows.loaded())
         windows << &window->window();
     return windows;
+}
+
+Show* SlideshowController::showOf(const PlayerWindow& window) const {
+    const auto* link = window.findChild<ShowWindowLink*>(QString(), Qt::FindDirectChildrenOnly);
+    return link ? link->show() : nullptr;
 }
 
 void SlideshowController::updateRunning() {
@@ -78,21 +85,21 @@ void SlideshowController::updateRunning() {
 void SlideshowController::startSlideshow() {
     // A second show would play inside the first.
     if (m_singleShow) {
-        if (ShowWindow* window = m_singleShow->currentWindow())
-            window->window().showInFront();
+        if (PlayerWindow* window = m_singleShow->currentWindow())
+            window->showInFront();
         return;
     }
     m_show.services.settings.flush(); // a kiosk show may end only when the power does
     Dialogs& dialogs = m_show.services.dialogs;
     const ShowOptions& options = m_show.options;
-    ErrorReport report(dialogs, QStringLiteral("Form1.PushButton2_Click"), m_show.owner);
+    ErrorReport report(dialogs, kStartLocation, m_show.owner);
     const std::int32_t count = m_show.playList.count();
     if (count == 0) {
         dialogs.messageBox(m_show.owner, QStringLiteral("No files added."), MessageButtons::Ok,
                            MessageIcon::None, ApplicationTitle());
         return;
     }
-    const bool tooFew = report.test(100, [&] {
+    const bool tooFew = report.test(kEnoughItemsForTheWindows, [&] {
         // The number is read in every mode, so a bad one is reported in every mode.
         const std::int16_t windows = conv::toInt16(options.windowCountText());
         return options.severalWindowsMode() && count < windows;
@@ -106,55 +113,24 @@ void SlideshowController::startSlideshow() {
         return;
     }
     if (options.severalWindowsMode()) {
-        startSeveralWindows(report);
+        run(new WallShow(m_show, m_windows, this));
         return;
     }
     auto* show = new SingleWindowShow(m_show, m_windows, this);
     m_singleShow = show;
+    run(show);
+}
+
+void SlideshowController::run(Show* show) {
+    m_shows.removeAll(nullptr);
+    m_shows.append(show);
     m_lastState = show->state();
-    connect(show, &SingleWindowShow::finished, this, [this, show] {
+    connect(show, &Show::finished, this, [this, show] {
         show->deleteLater();
-        m_singleShow = nullptr;
+        if (show == m_singleShow)
+            m_singleShow = nullptr;
         updateRunning();
     });
     updateRunning();
     show->start();
-}
-
-void SlideshowController::startSeveralWindows(ErrorReport& report) {
-    m_random.reseed();
-    auto state = std::make_shared<ShowState>();
-    m_lastState = state;
-    PlayOrder order;
-    TileCursor tiles;
-    // The windows tile the working area of the show's monitor.
-    const QScreen* screen = ShowScreen(m_show.options);
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    std::int16_t windows = 0;
-    report.step(102, [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
-    std::int32_t position = 0;
-    for (int k = 1; k <= windows; ++k) {
-        report.step(104, [&] {
-            order.pick(m_show.options, m_random, m_show.playList.count(), false, position,
-                       state->inOrderPosition);
-        });
-        m_show.pointer.setValue(WindowPointer::Busy);
-        auto* window = new SizeablePlayerWindow(m_show.services);
-        auto* showWindow = new ShowWindow(m_show, state, window, ShowWindow::Role::OneOfSeveral);
-        m_windows.add(showWindow);
-        window->show();
-        SizeableSetup(report, 106, m_show, *state, *window, position);
-        // Only the window's own play duration takes the random start point here.
-        showWindow->limitItem(report, 118, 128, 140,
-                              StopTargets{&showWindow->playDuration, false, false});
-        report.step(142, [&] {
-            window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
-                                     twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
-        });
-        report.step(144, [&] {
-            tiles.advance(window->twipsWidth(), window->twipsHeight(),
-                          twips::fromPixels(area.width()));
-        });
-    }
-    m_show.pointer.setValue(WindowPointer::Default);
 }

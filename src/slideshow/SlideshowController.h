@@ -8,19 +8,19 @@
 #include <QPointer>
 #include <memory>
 
-class ErrorReport;
 class PlayerWindow;
+class Show;
 class SingleWindowShow;
 struct ShowState;
 
-// Starts slideshows (Start Slideshow) and keeps the windows they make. The options and the play
-// list are read as they stand whenever a show needs them.
+// Start Slideshow: builds the show of the play mode chosen, starts it and keeps it while it
+// runs, with the windows the shows make. The options and the play list are read as they stand
+// whenever a show needs them.
 class SlideshowController : public QObject {
     Q_OBJECT
 public:
-    SlideshowController(AppServices& services, const ShowOptions& options,
-                        const PlayList& playList, QWidget* owner, WindowPointer& pointer,
-                        QObject* parent = nullptr);
+    SlideshowController(AppServices& services, const ShowOptions& options, const PlayList& playList,
+                        QWidget* owner, WindowPointer& pointer, QObject* parent = nullptr);
     ~SlideshowController() override;
 
     // Start Slideshow: checks the play list and the number of windows, then starts the show
@@ -36,9 +36,9 @@ public:
     // Asks every running show to stop.
     void requestStop();
 
-    // Stops every show, stops every player and takes its window off the screen at once, ahead of their unloading:
-    // otherwise the events served while each window closes draw and decode in all the others,
-    // and closing takes time that grows with the square of their number.
+    // Stops every show, stops every player and takes its window off the screen at once, ahead
+    // of their unloading: otherwise the events served while each window closes draw and decode
+    // in all the others, and closing takes time that grows with the square of their number.
     void stopAndHideWindows();
 
     // The player windows still loaded, oldest first.
@@ -46,17 +46,20 @@ public:
 
     // The state of the show started last; none before the first start.
     std::shared_ptr<const ShowState> lastShowState() const { return m_lastState; }
+    // The running show that plays in `window`; none when no show does.
+    Show* showOf(const PlayerWindow& window) const;
 
 signals:
     void showRunningChanged(bool running);
 
 private:
-    void startSeveralWindows(ErrorReport& report);
+    void run(Show* show);
     void updateRunning();
 
     RandomSource m_random;
     ShowContext m_show;
     ShowWindowList m_windows;
+    QList<QPointer<Show>> m_shows;
     QPointer<SingleWindowShow> m_singleShow;
     std::shared_ptr<ShowState> m_lastState;
     bool m_reportedRunning = false;

@@ -53,7 +53,7 @@ struct RunningShow {
         if (!playing)
             return false;
         window = ShowFixture::windowOf(*show.players.last());
-        m_state = &ShowFixture::showWindowOf(*window->player)->state();
+        m_state = show.showOf(*window->player).state();
         return true;
     }
     ScriptedPlayer& player() { return static_cast<ScriptedPlayer&>(*window->player); }
@@ -62,7 +62,7 @@ struct RunningShow {
     bool running() const { return show.controller->isSingleWindowShowRunning(); }
 
 private:
-    ShowState* m_state = nullptr;
+    std::shared_ptr<ShowState> m_state;
 };
 
 // A player window on its own, for what the window does by itself.

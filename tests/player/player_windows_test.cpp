@@ -6,46 +6,52 @@
 #include "player/SizeablePlayerWindow.h"
 #include "slideshow/PlayLengthTimer.h"
 #include "slideshow/RandomPicks.h"
-#include "slideshow/ShowContext.h"
+#include "slideshow/ShowWindowLink.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(ShowWindow::Role)
-
 namespace {
 
-using Role = ShowWindow::Role;
+// The three kinds of player window a show makes.
+enum class Kind {
+    Fullscreen,   // the fullscreen window of a single-window show
+    Sizeable,     // the sizeable window of a single-window show
+    OneOfSeveral, // a window of the several-windows mode
+};
 
-// A player window with the show's side attached, as a show makes it, but no show running: what
-// the window does on a resize or a close is then the window's and its ShowWindow's alone.
-struct AttachedWindow {
-    ShowFixture show{QStringList{}};
-    RandomSource random;
-    ShowContext context{show.services, show.options,  show.playList,
-                        &show.owner,   *show.pointer, random};
-    std::shared_ptr<ShowState> state = std::make_shared<ShowState>();
+// A player window as a show makes it, with its show playing one item in it that does not end
+// by itself: what the window does on a resize or a close is then its show's.
+struct ShownWindow {
+    ShowFixture show{QStringList{"/m/a.mp4"}};
     QPointer<PlayerWindow> window;
-    QPointer<ShowWindow> showWindow;
 
-    explicit AttachedWindow(Role role) {
-        if (role == Role::Fullscreen)
-            window = new FullscreenPlayerWindow(show.services);
-        else
-            window = new SizeablePlayerWindow(show.services);
-        showWindow = new ShowWindow(context, state, window, role);
+    explicit ShownWindow(Kind kind, bool playLength = false) {
+        show.options.setMode(kind == Kind::Fullscreen ? 1 : kind == Kind::Sizeable ? 2 : 3);
+        show.options.windowCountBox = "1";
+        show.options.setPlayLength(playLength);
+        show.options.playLengthBox = "100";
+        show.controller->startSlideshow();
+        window = show.controller->loadedWindows().value(0);
+        // Left as it is, the fullscreen window takes no size but the screen's.
+        window->setWindowState(Qt::WindowNoState);
     }
-    ~AttachedWindow() { delete window.data(); }
+    ~ShownWindow() { delete window.data(); }
+
+    const QTimer& cutTimer() const { return show.cutTimerOf(*window->player); }
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class PlayerWindowsTest : public QObject {
     Q_OBJECT
 private slots:
     void fullscreenWindowLoadsBorderlessWithThePointerInTheCorner();
     void sizeableWindowLoadsWithItsDesign();
+    void wallWindowStartsWithItsCutTimerOff();
     void fitOnResize_data();
     void fitOnResize();
     void closing_data();
@@ -70,8 +76,8 @@ void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner
 }
 
 void PlayerWindowsTest::sizeableWindowLoadsWithItsDesign() {
-    AttachedWindow attached(Role::OneOfSeveral);
-    const PlayerWindow& window = *attached.window;
+    ShowFixture show({});
+    SizeablePlayerWindow window(show.services);
     QCOMPARE(window.objectName(), "Form4");
     QCOMPARE(window.windowTitle(), "Form4");
     QVERIFY(!window.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -80,37 +86,40 @@ void PlayerWindowsTest::sizeableWindowLoadsWithItsDesign() {
     QCOMPARE(window.font().pointSize(), 9);
     QCOMPARE(window.instructionLabel->text(),
              "Press ESC To close this window. Type 'hide' to hide this text.");
-    const ShowWindow& show = *attached.showWindow;
-    QVERIFY(!show.cutTimer.isActive());
-    QCOMPARE(show.cutTimer.interval(), 1000);
-    QCOMPARE(show.playDuration, 0);
+}
+
+void PlayerWindowsTest::wallWindowStartsWithItsCutTimerOff() {
+    ShownWindow shown(Kind::OneOfSeveral);
+    QVERIFY(!shown.cutTimer().isActive());
+    QCOMPARE(shown.cutTimer().interval(), 1000);
+    QCOMPARE(shown.show.stopPositionOf(*shown.window->player), 0);
 }
 
 void PlayerWindowsTest::fitOnResize_data() {
-    QTest::addColumn<Role>("role");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("minimised");
     QTest::addColumn<int>("heightMargin"); // 0: the window does not fit its player
-    QTest::newRow("fullscreen window, fullscreen mode") << Role::Fullscreen << 1 << false << 200;
-    QTest::newRow("fullscreen window, sizeable mode") << Role::Fullscreen << 2 << false << 200;
-    QTest::newRow("fullscreen window, several windows") << Role::Fullscreen << 3 << false << 0;
-    QTest::newRow("fullscreen window, minimised") << Role::Fullscreen << 1 << true << 0;
-    QTest::newRow("sizeable window, fullscreen mode") << Role::Sizeable << 1 << false << 0;
-    QTest::newRow("sizeable window, sizeable mode") << Role::Sizeable << 2 << false << 750;
-    QTest::newRow("sizeable window, several windows") << Role::Sizeable << 3 << false << 750;
-    QTest::newRow("one of several, fullscreen mode") << Role::OneOfSeveral << 1 << false << 0;
-    QTest::newRow("one of several, several windows") << Role::OneOfSeveral << 3 << false << 750;
-    QTest::newRow("one of several, minimised") << Role::OneOfSeveral << 3 << true << 0;
+    QTest::newRow("fullscreen window, fullscreen mode") << Kind::Fullscreen << 1 << false << 200;
+    QTest::newRow("fullscreen window, sizeable mode") << Kind::Fullscreen << 2 << false << 200;
+    QTest::newRow("fullscreen window, several windows") << Kind::Fullscreen << 3 << false << 0;
+    QTest::newRow("fullscreen window, minimised") << Kind::Fullscreen << 1 << true << 0;
+    QTest::newRow("sizeable window, fullscreen mode") << Kind::Sizeable << 1 << false << 0;
+    QTest::newRow("sizeable window, sizeable mode") << Kind::Sizeable << 2 << false << 750;
+    QTest::newRow("sizeable window, several windows") << Kind::Sizeable << 3 << false << 750;
+    QTest::newRow("one of several, fullscreen mode") << Kind::OneOfSeveral << 1 << false << 0;
+    QTest::newRow("one of several, several windows") << Kind::OneOfSeveral << 3 << false << 750;
+    QTest::newRow("one of several, minimised") << Kind::OneOfSeveral << 3 << true << 0;
 }
 
 void PlayerWindowsTest::fitOnResize() {
-    QFETCH(Role, role);
+    QFETCH(Kind, kind);
     QFETCH(int, mode);
     QFETCH(bool, minimised);
     QFETCH(int, heightMargin);
-    AttachedWindow attached(role);
-    attached.show.options.setMode(mode);
-    PlayerWindow& window = *attached.window;
+    ShownWindow shown(kind);
+    shown.show.options.setMode(mode);
+    PlayerWindow& window = *shown.window;
     if (minimised)
         window.showMinimized();
     else
@@ -130,29 +139,31 @@ void PlayerWindowsTest::fitOnResize() {
 }
 
 void PlayerWindowsTest::closing_data() {
-    QTest::addColumn<Role>("role");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("requestsStop");
     // The fullscreen window's show ends by the window's going, not by a request.
-    QTest::newRow("fullscreen window") << Role::Fullscreen << false;
-    QTest::newRow("sizeable window") << Role::Sizeable << true;
-    QTest::newRow("one of several") << Role::OneOfSeveral << true;
+    QTest::newRow("fullscreen window") << Kind::Fullscreen << false;
+    QTest::newRow("sizeable window") << Kind::Sizeable << true;
+    QTest::newRow("one of several") << Kind::OneOfSeveral << true;
 }
 
 void PlayerWindowsTest::closing() {
-    QFETCH(Role, role);
+    QFETCH(Kind, kind);
     QFETCH(bool, requestsStop);
-    AttachedWindow attached(role);
-    QPointer<PlayerWindow> window = attached.window;
+    ShownWindow shown(kind, true);
+    QPointer<PlayerWindow> window = shown.window;
+    QPointer<ShowWindowLink> link = window->findChild<ShowWindowLink*>();
+    const QTimer& cutTimer = shown.cutTimer();
     window->show();
-    attached.showWindow->cutTimer.start();
+    QVERIFY(cutTimer.isActive());
     QVERIFY(IsWindowShown(window));
     window->close();
-    QCOMPARE(attached.state->stopRequested, requestsStop);
+    QCOMPARE(shown.show.state().stopRequested, requestsStop);
     QVERIFY(!window->isLoaded());
     QVERIFY(!IsWindowShown(window));
-    QVERIFY(!attached.showWindow->cutTimer.isActive());
+    QVERIFY(!cutTimer.isActive());
     QTRY_VERIFY(!window);
-    QVERIFY(!attached.showWindow);
+    QVERIFY(!link);
 }
 
 void PlayerWindowsTest::sizeSetInTwipsReadsBackAsSet() {

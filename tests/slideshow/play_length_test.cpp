@@ -8,16 +8,16 @@
 namespace {
 
 // The timer that watches the item of `player`, and one tick of it.
-QTimer& watchingTimer(ScriptedPlayer& player) {
-    return ShowFixture::showWindowOf(player)->cutTimer;
+const QTimer& watchingTimer(const ShowFixture& show, ScriptedPlayer& player) {
+    return show.cutTimerOf(player);
 }
 
-void tick(ScriptedPlayer& player) {
-    ShowFixture::showWindowOf(player)->cutAtStopPosition();
+void tick(const ShowFixture& show, ScriptedPlayer& player) {
+    show.showOf(player).cutTick(*ShowFixture::windowOf(player));
 }
 
-std::int32_t windowDuration(ScriptedPlayer& player) {
-    return ShowFixture::showWindowOf(player)->playDuration;
+std::int32_t windowDuration(const ShowFixture& show, ScriptedPlayer& player) {
+    return show.stopPositionOf(player);
 }
 
 void setMode(ShowFixture& show, int mode) {
@@ -55,17 +55,17 @@ void PlayLengthTest::stopPositionAddsTheRandomStart() {
         bool timerOn = false, playsOn = false, stopped = false, timerOff = false;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
-        QTimer& timer = watchingTimer(player);
+        const QTimer& timer = watchingTimer(show, player);
         // The clock has not moved since the show set the start point.
         seen.start = player.currentPosition();
         seen.shared = show.state().stopAtSeconds;
-        seen.window = mode == 3 ? windowDuration(player) : 0;
+        seen.window = mode == 3 ? windowDuration(show, player) : 0;
         seen.timerOn = timer.isActive();
         player.advance(9.5);
-        tick(player);
+        tick(show, player);
         seen.playsOn = player.playState() == PlayStatePlaying;
         player.advance(0.5);
-        tick(player);
+        tick(show, player);
         seen.stopped = player.playState() == PlayStateStopped;
         seen.timerOff = !timer.isActive();
         if (!seen.stopped)
@@ -101,10 +101,10 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
         double otherPictureSeconds = 0;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
-        QTimer& timer = watchingTimer(player);
+        const QTimer& timer = watchingTimer(show, player);
         if (player.URL() == "/p/photo.png") {
             seen.shared = show.state().stopAtSeconds;
-            seen.window = mode == 3 ? windowDuration(player) : 3;
+            seen.window = mode == 3 ? windowDuration(show, player) : 3;
             seen.timerOffForPicture = !timer.isActive();
             player.advance(2.9);
             const bool before = player.playState() == PlayStatePlaying;
@@ -114,7 +114,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
             // Past the picture time, the video after the picture plays on, ticks or not.
             player.advance(4);
             if (timer.isActive())
-                tick(player);
+                tick(show, player);
             seen.videoRunsOn = player.playState() == PlayStatePlaying;
             player.playToEnd();
         } else {
@@ -143,11 +143,11 @@ void PlayLengthTest::cutTimerGoesWithItsWindow() {
     show.options.playLengthBox = "10";
     // The item ends by itself before its stop position, while the cut timer still watches it.
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 4; };
-    QPointer<ShowWindow> watcher;
+    QPointer<const QTimer> watcher;
     bool timerOn = false;
     show.onPlay = [&](ScriptedPlayer& player) {
-        watcher = ShowFixture::showWindowOf(player);
-        timerOn = watcher->cutTimer.isActive();
+        watcher = &show.cutTimerOf(player);
+        timerOn = watcher->isActive();
         player.playToEnd();
     };
     show.start();

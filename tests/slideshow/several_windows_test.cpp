@@ -88,7 +88,7 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
     ScriptedPlayer& b = *show.players[1];
     QCOMPARE(show.opened, numbered(2));
     // A stop request, as a third window closed meanwhile makes, does not hold them back.
-    ShowFixture::showWindowOf(a)->state().stopRequested = true;
+    show.showOf(a).state()->stopRequested = true;
     for (ScriptedPlayer* player : {&a, &b, &a, &b})
         QVERIFY(finishItem(*player));
     QCOMPARE(show.opened, numbered(5) + numbered(1));
@@ -108,7 +108,7 @@ void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     startWindows(show, 2, true);
     QCOMPARE(show.state().inOrderPosition, 0);
     // Random picks leave the in-order position alone, wherever it stands.
-    ShowFixture::showWindowOf(*show.players[0])->state().inOrderPosition = 42;
+    show.showOf(*show.players[0]).state()->inOrderPosition = 42;
     for (int item = 0; item < 30; ++item)
         QVERIFY(finishItem(*show.players[item % 2]));
     QCOMPARE(show.opened.size(), 32);
@@ -157,20 +157,20 @@ void SeveralWindowsTest::cutTimerCutsAtThePlayDuration() {
     show.options.playLengthBox = "3";
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    ShowWindow& window = *ShowFixture::showWindowOf(player);
-    QCOMPARE(window.playDuration, 3);
-    QVERIFY(window.cutTimer.isActive());
-    QCOMPARE(window.cutTimer.interval(), 1000);
+    const QTimer& cutTimer = show.cutTimerOf(player);
+    QCOMPARE(show.stopPositionOf(player), 3);
+    QVERIFY(cutTimer.isActive());
+    QCOMPARE(cutTimer.interval(), 1000);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     player.advance(2.5);
-    window.cutAtStopPosition();
+    show.showOf(player).cutTick(windowOf(player));
     QCOMPARE(show.opened, numbered(1));
     player.advance(0.5);
-    window.cutAtStopPosition();
+    show.showOf(player).cutTick(windowOf(player));
     QCOMPARE(show.opened, numbered(2));
     // The next item is cut the same way.
-    QCOMPARE(window.playDuration, 3);
-    QVERIFY(window.cutTimer.isActive());
+    QCOMPARE(show.stopPositionOf(player), 3);
+    QVERIFY(cutTimer.isActive());
 }
 
 void SeveralWindowsTest::randomStartMovesBothStopPositions() {
@@ -181,15 +181,14 @@ void SeveralWindowsTest::randomStartMovesBothStopPositions() {
     show.script = [](ScriptedPlayer& player) { player.defaultDuration = 1e9; };
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
-    ShowWindow& window = *ShowFixture::showWindowOf(player);
     player.stop(); // the first item's cut; the window's advance starts the second
     QCOMPARE(show.state().stopAtSeconds, 10);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     const double start = player.currentPosition();
     QVERIFY(start >= 1 && start == std::floor(start));
     QCOMPARE(show.state().stopAtSeconds, int(start) + 10);
-    QCOMPARE(window.playDuration, int(start) + 10);
-    QVERIFY(window.cutTimer.isActive());
+    QCOMPARE(show.stopPositionOf(player), int(start) + 10);
+    QVERIFY(show.cutTimerOf(player).isActive());
 }
 
 void SeveralWindowsTest::brokenFileIsPassedOver() {

@@ -110,15 +110,16 @@ void SlideshowStartTest::roadOfOneShow() {
                            player.height() == twips::toPixels(window->twipsHeight() - 200);
         item.setUp = callsForItem(player);
         item.stopAt = show.state().stopAtSeconds;
-        ShowWindow& showWindow = *ShowFixture::showWindowOf(player);
-        item.timerOn = showWindow.cutTimer.isActive();
+        Show& playing = show.showOf(player);
+        const QTimer& cutTimer = show.cutTimerOf(player);
+        item.timerOn = cutTimer.isActive();
         player.advance(9.5);
-        showWindow.cutAtStopPosition();
+        playing.cutTick(*window);
         item.playsOnBeforeTheStop = player.playState() == PlayStatePlaying;
         player.advance(0.5);
-        showWindow.cutAtStopPosition();
+        playing.cutTick(*window);
         item.stoppedAtTheStop = player.playState() == PlayStateStopped;
-        item.timerOffAfter = !showWindow.cutTimer.isActive();
+        item.timerOffAfter = !cutTimer.isActive();
         items << item;
         if (!item.stoppedAtTheStop)
             player.closeMedia(); // so that a timer that failed to cut cannot hold the show

@@ -11,7 +11,7 @@
 #include "platform/WindowPointer.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/ShowState.h"
-#include "slideshow/ShowWindow.h"
+#include "slideshow/Show.h"
 #include "slideshow/SlideshowController.h"
 
 #include <QApplication>
@@ -127,8 +127,13 @@ struct ShowFixture {
     static PlayerWindow* windowOf(MediaPlayer& player) {
         return qobject_cast<PlayerWindow*>(player.parentWidget());
     }
-    // The show's side of the player's window: its cut timer, its keys.
-    static ShowWindow* showWindowOf(MediaPlayer& player) {
-        return windowOf(player)->findChild<ShowWindow*>();
+    // The show that plays in the player's window.
+    Show& showOf(MediaPlayer& player) const { return *controller->showOf(*windowOf(player)); }
+    // The timer that cuts the player's items, and the position it cuts them at.
+    const QTimer& cutTimerOf(MediaPlayer& player) const {
+        return *showOf(player).cutTimerOf(*windowOf(player));
+    }
+    std::int32_t stopPositionOf(MediaPlayer& player) const {
+        return *showOf(player).stopPositionOf(*windowOf(player));
     }
 };

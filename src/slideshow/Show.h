@@ -1,0 +1,106 @@
+#pragma once
+
+#include "slideshow/ReportLabels.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ErrorReport;
+class MediaPlayer;
+class PlayerWindow;
+class ShowWindowLink;
+class ShowWindowList;
+struct ShowContext;
+struct ShowState;
+
+// One running show, with one implementation per play mode: what its windows play, what follows
+// when an item ends, fails or is cut, and what a window's keys, clicks, closing and resizes do.
+// The keys and the click act alike in every mode, and live here.
+class Show : public QObject {
+    Q_OBJECT
+public:
+    Show(const ShowContext& show, ShowWindowList& windows, QObject* parent = nullptr);
+    ~Show() override;
+
+    // Plays the first item (or the first of each window) and returns.
+    virtual void start() = 0;
+    // Ends the show once what runs now has returned.
+    void requestStop();
+
+    const std::shared_ptr<ShowState>& state() const { return m_state; }
+
+    // The timer that cuts the items of `window` at the play length, and the position it cuts
+    // at; none for a window of another show.
+    const QTimer* cutTimerOf(const PlayerWindow& window) const;
+    std::optional<std::int32_t> stopPositionOf(const PlayerWindow& window) const;
+    // One tick of that timer, as it gives one every second.
+    void cutTick(const PlayerWindow& window);
+
+signals:
+    // The show is over: its windows are unloaded, or have all gone.
+    void finished();
+
+protected:
+    // A random start that waits for its item to play: the handler that gave the item, and
+    // what it does then.
+    struct PendingRandomStart {
+        QString location;
+        ItemLimitLabels labels;
+        bool pictureIgnoresStart;
+    };
+
+    // One window of the show, as the show keeps it.
+    struct Pane {
+        virtual ~Pane() = default;
+        QPointer<ShowWindowLink> link;
+        QTimer cutTimer;
+        std::int32_t ownStop = 0; // the window's own stop position, where the show gives it one
+        std::optional<PendingRandomStart> randomStart;
+    };
+
+    // Makes `window` one of the show's: its events come to the show from now on.
+    Pane& attach(PlayerWindow* window, std::unique_ptr<Pane> pane);
+    Pane* paneOf(const ShowWindowLink& link) const;
+    MediaPlayer& player(const Pane& pane) const;
+    PlayerWindow& window(const Pane& pane) const;
+
+    // Once an item is given: its stop positions, then the random start once the item plays
+    // (with the random start option), or else at once the cut timer.
+    void limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& labels,
+                   bool pictureIgnoresStart);
+    // The random start waiting in `pane`, once the player has come to play or to rest; false
+    // while it still waits or when none waits.
+    bool takeRandomStart(Pane& pane, int newState);
+
+    // The position at which the pane's cut timer stops its item.
+    virtual std::int32_t watchedStop(const Pane& pane) const = 0;
+    virtual void itemStateChanged(Pane& pane, int newState) = 0;
+    virtual void closing(Pane& pane) = 0;
+    virtual void resized(Pane& pane) = 0;
+    // The stop request has just been made, by the program or from a window.
+    virtual void stopRequested() {}
+
+    const ShowContext& m_show;
+    ShowWindowList& m_windows;
+    std::shared_ptr<ShowState> m_state;
+    std::vector<std::unique_ptr<Pane>> m_panes;
+
+private:
+    friend class ShowWindowLink;
+    void windowItemStateChanged(ShowWindowLink& link, int newState);
+    void windowKeyTyped(ShowWindowLink& link, int keyAscii);
+    void windowClicked(ShowWindowLink& link);
+    void windowClosing(ShowWindowLink& link);
+    void windowResized(ShowWindowLink& link);
+    void cut(Pane& pane);
+
+    void stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& labels);
+    void stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction);
+    const Pane* paneOf(const PlayerWindow& window) const;
+};

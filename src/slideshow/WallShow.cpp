@@ -1,0 +1,210 @@
+#include "slideshow/WallShow.h"
+
+#include "medialist/PlayList.h"
+#include "platform/AppServices.h"
+#include "platform/Conversions.h"
+#include "platform/ErrorReport.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Twips.h"
+#include "platform/WindowPointer.h"
+#include "player/SizeablePlayerWindow.h"
+#include "slideshow/ItemSetup.h"
+#include "slideshow/PlayOrder.h"
+#include "slideshow/RandomPicks.h"
+#include "slideshow/ShowContext.h"
+#include "slideshow/ShowOptions.h"
+#include "slideshow/ShowState.h"
+#include "slideshow/ShowWindowLink.h"
+#include "slideshow/Tiling.h"
+
+#include <QScreen>
+
+namespace {
+
+// "Form1.PushButton2_Click": Start Slideshow opens the windows. Only the window's own stop
+// position takes the random start point here.
+const QString kStartLocation = QStringLiteral("Form1.PushButton2_Click");
+namespace start_label {
+constexpr int kWindowCount = 102;
+constexpr int kPickItem = 104;
+constexpr SizeableSetupLabels kSetup{.caption = 106,
+                                     .currentFile = 108,
+                                     .url = 110,
+                                     .stretch = 112,
+                                     .sound = 114,
+                                     .playerWidth = 116};
+constexpr ItemLimitLabels kLimit{
+    .stop = {.playLength = 118,
+             .windowPlayLength = 120,
+             .pictureTime = 122,
+             .windowPictureTime = 124},
+    .randomStart = {.draw = 128,
+                    .seek = 130,
+                    .stop = {.windowPlayLength = 134, .windowPictureTime = 138}},
+    .cutTimer = 140};
+constexpr int kPlaceWindow = 142;
+constexpr int kNextTile = 144;
+} // namespace start_label
+
+// "Form4.WindowsMediaPlayer1_PlayStateChange": a window advances by itself. The show's stop
+// position and the window's own move together; a picture keeps its time from its start.
+const QString kAdvanceLocation = QStringLiteral("Form4.WindowsMediaPlayer1_PlayStateChange");
+namespace advance_label {
+constexpr int kUnload = 100;
+constexpr int kPickItem = 102;
+constexpr int kCloseMedia = 104;
+constexpr int kCaption = 106;
+constexpr int kCurrentFile = 108;
+constexpr int kUrl = 110;
+constexpr ItemLimitLabels kLimit{.stop = {.playLength = 112,
+                                          .windowPlayLength = 114,
+                                          .pictureTime = 116,
+                                          .windowPictureTime = 118},
+                                 .randomStart = {.draw = 120,
+                                                 .seek = 122,
+                                                 .stop = {.playLength = 124,
+                                                          .windowPlayLength = 126,
+                                                          .pictureTime = 128,
+                                                          .windowPictureTime = 130}},
+                                 .cutTimer = 132};
+} // namespace advance_label
+
+// "Form4.Form_QueryUnload": a window of the wall closes.
+const QString kClosingLocation = QStringLiteral("Form4.Form_QueryUnload");
+constexpr int kClosingRequestsStop = 100;
+
+} // namespace
+
+WallShow::WallShow(const ShowContext& show, ShowWindowList& windows, QObject* parent)
+    : Show(show, windows, parent) {}
+
+void WallShow::start() {
+    ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
+    m_show.random.reseed();
+    PlayOrder order;
+    TileCursor tiles;
+    // The windows tile the working area of the show's monitor.
+    const QScreen* screen = ShowScreen(m_show.options);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    std::int16_t windows = 0;
+    report.step(start_label::kWindowCount,
+                [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
+    std::int32_t position = 0;
+    for (int k = 1; k <= windows; ++k) {
+        report.step(start_label::kPickItem, [&] {
+            order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
+                       m_state->inOrderPosition);
+        });
+        m_show.pointer.setValue(WindowPointer::Busy);
+        auto* window = new SizeablePlayerWindow(m_show.services);
+        auto made = std::make_unique<WallPane>();
+        WallPane& pane = *made;
+        attach(window, std::move(made));
+        pane.retry.setSingleShot(true);
+        connect(&pane.retry, &QTimer::timeout, this, [this, &pane] {
+            // Media closed meanwhile (ESC, the password) leaves the window idle, as it does any
+            // time.
+            if (!pane.link || player(pane).URL().isEmpty())
+                return;
+            ErrorReport retried = playStateReport(pane);
+            playNextItem(retried, pane);
+        });
+        connect(window, &QObject::destroyed, this, &WallShow::finishOnceAllHaveGone,
+                Qt::QueuedConnection);
+        window->show();
+        SizeableSetup(report, start_label::kSetup, m_show, *m_state, *window, position);
+        limitItem(report, pane, start_label::kLimit, false);
+        report.step(start_label::kPlaceWindow, [&] {
+            window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
+                                     twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
+        });
+        report.step(start_label::kNextTile, [&] {
+            tiles.advance(window->twipsWidth(), window->twipsHeight(),
+                          twips::fromPixels(area.width()));
+        });
+    }
+    m_show.pointer.setValue(WindowPointer::Default);
+    finishOnceAllHaveGone();
+}
+
+void WallShow::finishOnceAllHaveGone() {
+    for (const std::unique_ptr<Pane>& pane : m_panes)
+        if (pane->link)
+            return;
+    if (!std::exchange(m_over, true))
+        emit finished();
+}
+
+std::int32_t WallShow::watchedStop(const Pane& pane) const {
+    return pane.ownStop;
+}
+
+ErrorReport WallShow::playStateReport(const Pane& pane) const {
+    return ErrorReport(m_show.services.dialogs, kAdvanceLocation, &window(pane));
+}
+
+void WallShow::itemStateChanged(Pane& shown, int newState) {
+    auto& pane = static_cast<WallPane&>(shown);
+    // An item given meanwhile (the B key) is not replaced by the retry.
+    if (newState == PlayStateTransitioning)
+        pane.retry.stop();
+    if (newState == PlayStatePlaying)
+        pane.failures.played();
+    const bool failed = newState == PlayStateReady && !player(pane).failureReason().isEmpty();
+    if (takeRandomStart(pane, newState) && newState == PlayStatePlaying)
+        return;
+    if (m_show.options.severalWindowsMode()) {
+        ErrorReport report = playStateReport(pane);
+        advance(report, pane, failed);
+    }
+}
+
+void WallShow::advance(ErrorReport& report, WallPane& pane, bool failed) {
+    const int state = player(pane).playState();
+    const bool cut = state == PlayStateStopped && m_show.options.playLength();
+    if (state != PlayStateMediaEnded && !cut && !failed)
+        return;
+    const std::chrono::milliseconds wait =
+        failed ? pane.failures.failed(player(pane).URL(), player(pane).failureReason(),
+                                      m_show.playList.count())
+               : std::chrono::milliseconds(0);
+    if (!m_show.options.loop()) {
+        report.step(advance_label::kUnload, [&] { window(pane).unload(); });
+        return;
+    }
+    if (wait.count() > 0)
+        pane.retry.start(wait);
+    else
+        playNextItem(report, pane);
+}
+
+void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
+    std::int32_t position = 0;
+    report.step(advance_label::kPickItem, [&] {
+        position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
+                                m_state->inOrderPosition, +1)
+                       .value_or(0);
+    });
+    report.step(advance_label::kCloseMedia, [&] { player(pane).closeMedia(); });
+    report.step(advance_label::kCaption, [&] {
+        window(pane).setWindowTitle(QStringLiteral("Now playing ") +
+                                    m_show.playList.item(position));
+    });
+    report.step(advance_label::kCurrentFile,
+                [&] { m_state->currentFile = m_show.playList.item(position); });
+    report.step(advance_label::kUrl, [&] { player(pane).setURL(m_show.playList.item(position)); });
+    limitItem(report, pane, advance_label::kLimit, true);
+}
+
+void WallShow::closing(Pane& shown) {
+    auto& pane = static_cast<WallPane&>(shown);
+    pane.retry.stop();
+    ErrorReport report(m_show.services.dialogs, kClosingLocation, &window(pane));
+    report.step(kClosingRequestsStop, [&] { requestStop(); });
+}
+
+void WallShow::resized(Pane& pane) {
+    const ShowOptions& options = m_show.options;
+    if (options.sizeableMode() || options.severalWindowsMode())
+        window(pane).fitPlayer(750);
+}
