@@ -35,6 +35,9 @@ MpvVideoWindow::MpvVideoWindow(mpv_handle* core) : m_core(core) {
 }
 
 MpvVideoWindow::~MpvVideoWindow() {
+    // ~QWindow hides a shown window after this object's members are gone: nothing of it may
+    // run then.
+    disconnect(this, &QWindow::visibleChanged, this, nullptr);
     {
         const std::lock_guard lock(m_mutex);
         m_quit = true;
@@ -182,8 +185,10 @@ void MpvVideoWindow::renderLoop() {
         if (newFrame)
             m_skippedWhileHolding = !draw && m_holding;
     }
-    lock.unlock();
     gl.makeCurrent(m_spare.get());
+    m_boundToWindow = false;
+    lock.unlock();
+    m_changed.notify_all();
 
     // Clearing the callback waits for a running call to finish.
     mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
