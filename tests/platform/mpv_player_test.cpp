@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +124,36 @@ private:
     bool m_nestOnPlay = false;
 };
 
+// What the process writes to stderr (not through Qt's log) while it lives, kept from the terminal.
+class CapturedStderr {
+public:
+    CapturedStderr() {
+        if (m_file.open())
+            m_saved = ::dup(STDERR_FILENO);
+        if (m_saved >= 0)
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStderr() { restore(); }
+    QByteArray text() {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 class MpvPlayerTest : public QObject {
@@ -136,6 +169,7 @@ private slots:
     void clickOnThePictureButNotOnTheBar();
     void keysReachTheWindow();
     void transportBarFollowsUiMode();
+    void decoderComplaintsStayOffStderr();
 
 private:
     std::unique_ptr<MediaPlayer> makePlayer(bool scripted);
@@ -391,6 +425,20 @@ void MpvPlayerTest::transportBarFollowsUiMode() {
     QVERIFY(!bar->isVisibleTo(&player));
     player.setUiMode("full");
     QVERIFY(bar->isVisibleTo(&player));
+}
+
+void MpvPlayerTest::decoderComplaintsStayOffStderr() {
+    CapturedStderr captured;
+    // The first core takes the decoders' messages of every core while it lives.
+    auto first = std::make_unique<MpvPlayer>(nullptr, MpvPlayer::Output::Headless);
+    MpvPlayer second(nullptr, MpvPlayer::Output::Headless);
+    first.reset();
+    for (const char* name : {"text.jpg", "huge.png"}) {
+        second.setURL(media(name));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            second.playState() == PlayStateReady || second.playState() == PlayStateStopped, 10000);
+    }
+    QCOMPARE(QString::fromLocal8Bit(captured.text()), QString());
 }
 
 int main(int argc, char** argv) {
