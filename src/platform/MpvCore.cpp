@@ -1,8 +1,19 @@
 #include "platform/MpvCore.h"
 
+#include "platform/QuietPlayerLibraries.h"
+
 #include <QtDebug>
 
-MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
+namespace {
+
+mpv_handle* createCore() {
+    QuietPlayerLibraries();
+    return mpv_create();
+}
+
+} // namespace
+
+MpvCore::MpvCore(Output output) : m_handle(createCore()) {
     if (!m_handle) {
         qWarning() << "libmpv could not create a player core; is LC_NUMERIC \"C\"?";
         return;
@@ -16,6 +27,9 @@ MpvCore::MpvCore(Output output) : m_handle(mpv_create()) {
         {"idle", "yes"},
         // Without a sound device a video would fail at its end; play it silently instead.
         {"audio-fallback-to-null", "yes"},
+        // Decoding is done in software. The render context would otherwise load every hardware
+        // interop at once, and CUDA's prints to stderr on each machine without NVIDIA's driver.
+        {"gpu-hwdec-interop", "no"},
         // An item that ends holds its last frame, and the outputs stay open, until the next one
         // replaces it: going idle in between would close both, show black and probe the sound
         // device again.

@@ -269,8 +269,12 @@ void MpvPlayer::handle(const Event& event) {
             break;
         m_seekTarget.reset();
         // Later restarts follow seeks and change nothing.
-        if (!m_started)
+        if (m_started)
+            break;
+        if (showsOrSounds())
             itemStarted();
+        else
+            failWithoutFrame();
         break;
     case MPV_EVENT_END_FILE:
         if (m_entry >= 0 && event.entry == m_entry)
@@ -304,6 +308,20 @@ void MpvPlayer::itemStarted() {
         m_duration = m_core.number("duration", 0);
     }
     setState(PlayStatePlaying);
+}
+
+bool MpvPlayer::showsOrSounds() const {
+    // The core starts a file whose every frame failed to decode (a text file named .jpg, a
+    // picture too large for the decoder), and then ends it at once.
+    return m_core.has("video-out-params") || m_core.has("current-tracks/audio");
+}
+
+void MpvPlayer::failWithoutFrame() {
+    forgetItem();
+    // The core holds the failed file at its end; the next item usually follows at once.
+    holdThenStop();
+    m_failure = QStringLiteral("it has no frame that could be decoded");
+    setState(PlayStateReady);
 }
 
 bool MpvPlayer::currentIsPicture() const {

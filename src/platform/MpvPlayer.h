@@ -77,6 +77,8 @@ private:
     void drainEvents();
     void handle(const Event& event);
     void itemStarted();
+    bool showsOrSounds() const;
+    void failWithoutFrame();
     void itemEnded(mpv_end_file_reason reason, int error);
     void reachEnd();
     bool currentIsPicture() const;

@@ -9,12 +9,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +124,36 @@ private:
     bool m_nestOnPlay = false;
 };
 
+// What the process writes to stderr (not through Qt's log) while it lives, kept from the terminal.
+class CapturedStderr {
+public:
+    CapturedStderr() {
+        if (m_file.open())
+            m_saved = ::dup(STDERR_FILENO);
+        if (m_saved >= 0)
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedStderr() { restore(); }
+    QByteArray text() {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 } // namespace
 
 class MpvPlayerTest : public QObject {
@@ -128,13 +162,14 @@ private slots:
     void initTestCase();
     void stateSequences_data();
     void stateSequences();
-    void onlyARegularMediaFileIsAnItem_data();
-    void onlyARegularMediaFileIsAnItem();
+    void onlyAPlayableMediaFileIsAnItem_data();
+    void onlyAPlayableMediaFileIsAnItem();
     void videoPositionAdvancesOnlyWhilePlaying();
     void pictureIsTimedByDisplayTime();
     void clickOnThePictureButNotOnTheBar();
     void keysReachTheWindow();
     void transportBarFollowsUiMode();
+    void decoderComplaintsStayOffStderr();
 
 private:
     std::unique_ptr<MediaPlayer> makePlayer(bool scripted);
@@ -150,10 +185,16 @@ void MpvPlayerTest::initTestCase() {
     QVERIFY(!generateMedia(m_dir.path(), "long.mp4", {.seconds = 4}).isEmpty());
     for (const QString& type : kPictureTypes)
         QVERIFY(!generateMedia(m_dir.path(), "still." + type, {.colour = Qt::blue}).isEmpty());
-    QFile text(media("text.mp4"));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("This is a note, not a video.\n");
-    text.close();
+    for (const char* name : {"text.mp4", "text.jpg"}) {
+        QFile text(media(name));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("This is a note, not a video or a picture.\n");
+    }
+    // Pictures that open but have not a single frame to show.
+    const QString cut = generateMedia(m_dir.path(), "cut.png");
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 2));
+    QVERIFY(!generateOversizedPicture(m_dir.path(), "huge.png").isEmpty());
 
     // Entries that a file list can hold but that are no single media file.
     QVERIFY(::mkfifo(QFile::encodeName(media("pipe.mp4")).constData(), 0600) == 0);
@@ -268,20 +309,20 @@ void MpvPlayerTest::stateSequences() {
     QCOMPARE(run.mismatches, QList<int>());
 }
 
-void MpvPlayerTest::onlyARegularMediaFileIsAnItem_data() {
+void MpvPlayerTest::onlyAPlayableMediaFileIsAnItem_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"missing.mp4", "text.mp4", "pipe.mp4", "zero.mp4", "folder.mp4",
-                             "list.m3u", "list.mp4"})
+                             "list.m3u", "list.mp4", "text.jpg", "cut.png", "huge.png"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void MpvPlayerTest::onlyARegularMediaFileIsAnItem() {
+void MpvPlayerTest::onlyAPlayableMediaFileIsAnItem() {
     QFETCH(QString, name);
     MpvPlayer player(nullptr, MpvPlayer::Output::Headless);
     QList<int> states;
     connect(&player, &MediaPlayer::PlayStateChange, this, [&states](int s) { states << s; });
     player.setURL(media(name));
-    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(PlayStateReady), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(PlayStateReady), 10000);
     QVERIFY2(!player.failureReason().isEmpty(), "a failure says why");
     // Nothing that the entry leads to plays after it has failed.
     QTest::qWait(1000);
@@ -384,6 +425,20 @@ void MpvPlayerTest::transportBarFollowsUiMode() {
     QVERIFY(!bar->isVisibleTo(&player));
     player.setUiMode("full");
     QVERIFY(bar->isVisibleTo(&player));
+}
+
+void MpvPlayerTest::decoderComplaintsStayOffStderr() {
+    CapturedStderr captured;
+    // The first core takes the decoders' messages of every core while it lives.
+    auto first = std::make_unique<MpvPlayer>(nullptr, MpvPlayer::Output::Headless);
+    MpvPlayer second(nullptr, MpvPlayer::Output::Headless);
+    first.reset();
+    for (const char* name : {"text.jpg", "huge.png"}) {
+        second.setURL(media(name));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            second.playState() == PlayStateReady || second.playState() == PlayStateStopped, 10000);
+    }
+    QCOMPARE(QString::fromLocal8Bit(captured.text()), QString());
 }
 
 int main(int argc, char** argv) {

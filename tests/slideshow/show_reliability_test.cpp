@@ -10,9 +10,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <clocale>
 #include <ctime>
@@ -65,6 +67,19 @@ QList<PlayerWindow*> sizeableWindows(const QList<PlayerWindow*>& windows) {
     return found;
 }
 
+// The most items a looping show in which every item fails can open in `elapsedMs`: each window
+// tries the whole play list, then waits 1 s, 2 s, 4 s, 8 s and then 10 s before each pass (and a
+// coarse timer may end a wait a little early).
+qsizetype mostAttempts(qsizetype items, int windows, qint64 elapsedMs) {
+    qsizetype passes = 1;
+    qint64 wait = 1000;
+    for (qint64 waited = wait; waited * 9 / 10 <= elapsedMs; waited += wait) {
+        ++passes;
+        wait = std::min<qint64>(wait * 2, 10000);
+    }
+    return passes * items * windows;
+}
+
 // Whatever went wrong, no window plays on into the next test.
 void unloadAll(const QList<PlayerWindow*>& windows) {
     for (PlayerWindow* window : windows)
@@ -78,6 +93,8 @@ class ShowReliabilityTest : public QObject {
 private slots:
     void initTestCase();
     void loopingShowOfUnplayableItemsWaitsAndPicksUpAgain();
+    void loopingShowOfUndecodablePicturesBacksOff_data();
+    void loopingShowOfUndecodablePicturesBacksOff();
     void escapeEndsAShowThatWaits();
     void escapeStopsAWindowOfAWallThatWaits();
     void lockSwitchedOnDuringAShowLocksTheMainWindow();
@@ -94,6 +111,7 @@ private:
     QTemporaryDir m_dir;
     QString m_clip;
     QStringList m_pictures;
+    QStringList m_undecodablePictures;
 };
 
 void ShowReliabilityTest::initTestCase() {
@@ -108,6 +126,16 @@ void ShowReliabilityTest::initTestCase() {
     text.write("This is a note, not a video.\n");
     QVERIFY(::mkfifo(QFile::encodeName(media("pipe.mp4")).constData(), 0600) == 0);
     QVERIFY(QDir(m_dir.path()).mkdir("folder.mp4"));
+
+    QFile note(media("note.jpg"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write("This is a note, not a picture.\n");
+    const QString cut = generateMedia(m_dir.path(), "cut.png");
+    QVERIFY(!cut.isEmpty());
+    QVERIFY(QFile::resize(cut, QFileInfo(cut).size() / 2));
+    m_undecodablePictures = {note.fileName(), cut,
+                             generateOversizedPicture(m_dir.path(), "huge.png")};
+    QVERIFY(!m_undecodablePictures.contains(QString()));
 }
 
 // A looping, muted show in the sizeable window, served until it ends; false when it has not
@@ -161,6 +189,57 @@ void ShowReliabilityTest::loopingShowOfUnplayableItemsWaitsAndPicksUpAgain() {
                  qPrintable(path + QStringLiteral(" logged %1 times").arg(logged)));
     }
     QVERIFY(seen.cameBack);
+    QVERIFY(show.dialogs.boxes.isEmpty());
+}
+
+void ShowReliabilityTest::loopingShowOfUndecodablePicturesBacksOff_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("windows");
+    QTest::newRow("sizeable") << 2 << 1;
+    QTest::newRow("wall of two") << 3 << 2;
+}
+
+void ShowReliabilityTest::loopingShowOfUndecodablePicturesBacksOff() {
+    QFETCH(int, mode);
+    QFETCH(int, windows);
+    const QStringList& pictures = m_undecodablePictures;
+    ShowFixture show(pictures, headlessPlayer);
+    LoggedWarnings warnings; // after the fixture, which keeps a message handler of its own
+    show.options.setMode(mode);
+    show.options.windowCountBox = QString::number(windows);
+    show.options.loopTicked = true;
+    show.options.muteTicked = true;
+    const auto failuresLogged = [&] { return warnings.lines.filter("Cannot play ").size(); };
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    show.controller->startSlideshow();
+    // Two passes in each window, with a wait between them.
+    bool spinning = false;
+    const bool twoPasses = QTest::qWaitFor(
+        [&] {
+            spinning =
+                show.opened.size() > mostAttempts(pictures.size(), windows, sinceStart.elapsed());
+            return spinning || failuresLogged() >= 2 * pictures.size() * windows;
+        },
+        60000);
+    const qsizetype opened = show.opened.size();
+    const qsizetype logged = failuresLogged();
+    unloadAll(show.controller->loadedWindows());
+
+    QVERIFY2(
+        !spinning,
+        qPrintable(
+            QStringLiteral("%1 pictures opened in %2 ms").arg(opened).arg(sinceStart.elapsed())));
+    QVERIFY2(twoPasses, qPrintable(warnings.lines.join('\n')));
+    // One line for each failed opening (one may be under way in each window).
+    QVERIFY2(logged <= opened && logged >= opened - windows,
+             qPrintable(QStringLiteral("%1 lines for %2 openings").arg(logged).arg(opened)));
+    for (const QString& path : pictures)
+        QVERIFY2(!warnings.lines
+                      .filter(QRegularExpression("^Cannot play " +
+                                                 QRegularExpression::escape(path) + ": .+"))
+                      .isEmpty(),
+                 qPrintable(path + " was not logged with a reason"));
     QVERIFY(show.dialogs.boxes.isEmpty());
 }
 
@@ -219,8 +298,7 @@ void ShowReliabilityTest::lockSwitchedOnDuringAShowLocksTheMainWindow() {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &form, [&] {
         const QList<PlayerWindow*> windows = sizeableWindows(form.slideshow().loadedWindows());
-        if (acted || windows.isEmpty() ||
-            windows[0]->player->playState() != PlayStatePlaying)
+        if (acted || windows.isEmpty() || windows[0]->player->playState() != PlayStatePlaying)
             return;
         acted = true;
         QTest::mouseClick(form.passwordCheck, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QtDebug>
@@ -80,6 +81,18 @@ QString generateMedia(const QString& folder, const QString& fileName, const Medi
         !QFileInfo(path).isFile()) {
         qWarning() << "generateMedia: ffmpeg could not make" << path << ffmpeg.errorString()
                    << ffmpeg.readAllStandardError();
+        return {};
+    }
+    return path;
+}
+
+QString generateOversizedPicture(const QString& folder, const QString& fileName) {
+    // ffmpeg makes no picture this large; at one bit a pixel it takes 50 MB while it is written.
+    QImage picture(20000, 20000, QImage::Format_Mono);
+    picture.fill(1);
+    const QString path = QDir(folder).filePath(fileName);
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        qWarning() << "generateOversizedPicture: could not write" << path;
         return {};
     }
     return path;

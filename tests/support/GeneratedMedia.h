@@ -19,3 +19,7 @@ struct MediaOptions {
 // empty string (with a warning naming ffmpeg's complaint) when the file could not be made.
 QString generateMedia(const QString& folder, const QString& fileName,
                       const MediaOptions& options = {});
+
+// Makes folder/fileName, a PNG of 20000 x 20000 pixels, more than image decoders take, yet small
+// on disk (one colour). Returns the full path, or an empty string when it could not be written.
+QString generateOversizedPicture(const QString& folder, const QString& fileName);
