@@ -5,11 +5,31 @@
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordLock.h"
-#include "slideshow/SlideshowController.h"
 #include "player/PlayerWindow.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+
+namespace {
+
+// "Form1.Form_QueryUnload": the lists are saved and the show is stopped before the window goes.
+namespace query_unload_label {
+constexpr int kSaveFileList = 110;
+constexpr int kSaveFolderList = 122;
+constexpr int kPendingEvents = 124;
+constexpr int kRequestStop = 126;
+constexpr int kEventsAfterStop = 128;
+constexpr int kMoreEventsAfterStop = 130;
+} // namespace query_unload_label
+
+// "Form1.Form_Unload": the player windows are unloaded and the program ends.
+namespace unload_label {
+constexpr int kUnloadPlayerWindow = 106;
+constexpr int kQuit = 112;
+} // namespace unload_label
+
+} // namespace
 
 void MainWindow::closeForSystem() {
     m_closingForSystem = true;
@@ -46,25 +66,26 @@ void MainWindow::saveBeforeClosing() {
     // Each step writes what is unsaved, so that a write that fails is reported at its line.
     commitPassword();
     SettingsStore& store = m_services.settings;
-    report.step(110, [&] {
+    report.step(query_unload_label::kSaveFileList, [&] {
         if (m_listsLoaded)
             SaveListSetting(store, QStringLiteral("Videos"), *fileList);
         store.flush();
     });
-    report.step(122, [&] {
+    report.step(query_unload_label::kSaveFolderList, [&] {
         if (m_listsLoaded)
             SaveListSetting(store, QStringLiteral("Listview5"), *folderList);
         store.flush();
     });
-    report.step(124, [] { QCoreApplication::processEvents(); });
-    report.step(126, [this] { m_slideshow->requestStop(); });
-    report.step(128, [] { QCoreApplication::processEvents(); });
-    report.step(130, [] { QCoreApplication::processEvents(); });
+    report.step(query_unload_label::kPendingEvents, [] { QCoreApplication::processEvents(); });
+    report.step(query_unload_label::kRequestStop, [this] { m_slideshow->requestStop(); });
+    report.step(query_unload_label::kEventsAfterStop, [] { QCoreApplication::processEvents(); });
+    report.step(query_unload_label::kMoreEventsAfterStop,
+                [] { QCoreApplication::processEvents(); });
 }
 
 void MainWindow::unloadPlayerWindows() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Unload"), this);
     for (PlayerWindow* window : m_slideshow->loadedWindows())
-        report.step(106, [window] { window->unload(); });
-    report.step(112, [] { QCoreApplication::quit(); });
+        report.step(unload_label::kUnloadPlayerWindow, [window] { window->unload(); });
+    report.step(unload_label::kQuit, [] { QCoreApplication::quit(); });
 }

@@ -1,9 +1,9 @@
-#include "platform/ApplicationTitle.h"
 #include "app/MainWindow.h"
-#include "medialist/ListCodec.h"
 #include "app/PasswordField.h"
-#include "medialist/SampleFiles.h"
+#include "medialist/ListCodec.h"
 #include "medialist/MediaListController.h"
+#include "medialist/SampleFiles.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/ControlValues.h"
 #include "platform/Conversions.h"
 #include "platform/ErrorReport.h"
@@ -22,6 +22,48 @@
 #include <QTimer>
 #include <utility>
 
+namespace {
+
+// "Form1.Form_Load": the options as the window opens, then the lists, which may come once the
+// window is on screen.
+namespace load_label {
+constexpr int kApplySkin = 100;
+constexpr int kPointerFileExists = 102;
+constexpr int kLoadPointer = 104;
+// The test and the write are one line.
+constexpr int kSaveSnapshotIfMissing = 106;
+constexpr int kTitleAndIcon = 126;
+constexpr int kFileListColumn = 128;
+constexpr int kFileListColumnWidth = 130;
+constexpr int kRestorePassword = 132;
+constexpr int kRestoreWindowCount = 134;
+constexpr int kRestorePictureTime = 136;
+constexpr int kRestorePlayLength = 138;
+constexpr int kRestoreFullscreenMode = 140;
+constexpr int kRestoreSizeableMode = 142;
+constexpr int kRestoreSeveralWindowsMode = 144;
+constexpr int kRestoreLoop = 146;
+constexpr int kRestorePasswordLock = 148;
+constexpr int kRestoreRandomStart = 150;
+constexpr int kRestorePlayLengthLimit = 152;
+constexpr int kRestoreMute = 154;
+constexpr int kReadFileList = 156;
+constexpr int kFileListStored = 158;
+constexpr int kFillFileList = 166;
+constexpr int kFolderListColumn = 174;
+constexpr int kFolderListHiddenColumn = 176;
+constexpr int kFolderListColumnWidth = 178;
+constexpr int kFolderListHiddenColumnWidth = 180;
+constexpr int kFolderListStored = 182;
+constexpr int kReadFolderList = 184;
+constexpr int kFillFolderList = 190;
+constexpr int kRebuildPlayList = 194;
+constexpr int kRestoreRandomOrder = 196;
+constexpr int kRestoreInOrder = 198;
+} // namespace load_label
+
+} // namespace
+
 QString MainWindow::storedSetting(const char* key, const char* defaultText) const {
     return m_services.settings.getSetting(QString::fromLatin1(key),
                                           QString::fromLatin1(defaultText));
@@ -35,49 +77,65 @@ void MainWindow::load(StartupLists lists) {
         return storedSetting(key, defaultText);
     };
 
-    report.step(100, [&] { applySkinIfPresent(); });
+    report.step(load_label::kApplySkin, [&] { applySkinIfPresent(); });
     const QString cursorFile = folder + QStringLiteral("/HAND-M.CUR");
-    if (report.test(102, [&] { return QFileInfo::exists(cursorFile); })) {
-        report.step(104, [&] {
+    if (report.test(load_label::kPointerFileExists,
+                    [&] { return QFileInfo::exists(cursorFile); })) {
+        report.step(load_label::kLoadPointer, [&] {
             const auto cursor = WindowPointer::loadCursorFile(cursorFile);
             if (!cursor)
                 throw Failure(QStringLiteral("Invalid picture"));
             m_pointer->setCustomCursor(*cursor);
         });
     }
-    if (report.test(106, [&] { return setting("Snapshot", "").isEmpty(); }))
-        report.step(106, [&] { SaveSampleSnapshot(store, folder); });
-    report.step(126, [&] {
+    if (report.test(load_label::kSaveSnapshotIfMissing,
+                    [&] { return setting("Snapshot", "").isEmpty(); }))
+        report.step(load_label::kSaveSnapshotIfMissing, [&] { SaveSampleSnapshot(store, folder); });
+    report.step(load_label::kTitleAndIcon, [&] {
         setWindowTitle(kProductName);
         setWindowIcon(QApplication::windowIcon());
     });
-    report.step(128, [&] { fileList->addColumn(QStringLiteral(" Video File(s)")); });
-    report.step(130, [&] { fileList->setColumnWidthTwips(0, 7000); });
-    report.step(132, [&] { m_password->restore(setting("Password", "")); });
-    report.step(134, [&] { windowCountEdit->setText(setting("Number Of Videos", "4")); });
-    report.step(136, [&] { pictureTimeEdit->setText(setting("ImageTime", "5")); });
-    report.step(138, [&] { playLengthEdit->setText(setting("Slideshow Interval", "10")); });
+    report.step(load_label::kFileListColumn,
+                [&] { fileList->addColumn(QStringLiteral(" Video File(s)")); });
+    report.step(load_label::kFileListColumnWidth, [&] { fileList->setColumnWidthTwips(0, 7000); });
+    report.step(load_label::kRestorePassword,
+                [&] { m_password->restore(setting("Password", "")); });
+    report.step(load_label::kRestoreWindowCount,
+                [&] { windowCountEdit->setText(setting("Number Of Videos", "4")); });
+    report.step(load_label::kRestorePictureTime,
+                [&] { pictureTimeEdit->setText(setting("ImageTime", "5")); });
+    report.step(load_label::kRestorePlayLength,
+                [&] { playLengthEdit->setText(setting("Slideshow Interval", "10")); });
     // Choosing a button stores its whole group, so a group is read before any button is set.
     const QString playMode[] = {setting("Option1", "1"), setting("Option2", "0"),
                                 setting("Option3", "0")};
-    report.step(140, [&] { SetOptionValue(fullscreenModeOption, conv::toBool(playMode[0])); });
-    report.step(142, [&] { SetOptionValue(sizeableModeOption, conv::toBool(playMode[1])); });
-    report.step(144, [&] { SetOptionValue(severalWindowsModeOption, conv::toBool(playMode[2])); });
-    report.step(146, [&] {
+    report.step(load_label::kRestoreFullscreenMode,
+                [&] { SetOptionValue(fullscreenModeOption, conv::toBool(playMode[0])); });
+    report.step(load_label::kRestoreSizeableMode,
+                [&] { SetOptionValue(sizeableModeOption, conv::toBool(playMode[1])); });
+    report.step(load_label::kRestoreSeveralWindowsMode,
+                [&] { SetOptionValue(severalWindowsModeOption, conv::toBool(playMode[2])); });
+    report.step(load_label::kRestoreLoop, [&] {
         SetCheckValue(loopCheck, conv::toDouble(setting("Infinite Loop", "1")) == 0 ? 0 : 1);
     });
-    report.step(148, [&] {
-        SetCheckValue(passwordCheck, conv::toDouble(setting("Password Mouse Move", "0")) == 0 ? 0 : 1);
+    report.step(load_label::kRestorePasswordLock, [&] {
+        SetCheckValue(passwordCheck,
+                      conv::toDouble(setting("Password Mouse Move", "0")) == 0 ? 0 : 1);
     });
-    report.step(150, [&] { SetCheckValue(randomStartCheck, conv::toInt16(setting("Check1", "0"))); });
-    report.step(152, [&] { SetCheckValue(playLengthCheck, conv::toInt16(setting("Check4", "0"))); });
-    report.step(154, [&] { SetCheckValue(muteCheck, conv::toInt16(setting("Check2", "0"))); });
+    report.step(load_label::kRestoreRandomStart,
+                [&] { SetCheckValue(randomStartCheck, conv::toInt16(setting("Check1", "0"))); });
+    report.step(load_label::kRestorePlayLengthLimit,
+                [&] { SetCheckValue(playLengthCheck, conv::toInt16(setting("Check4", "0"))); });
+    report.step(load_label::kRestoreMute,
+                [&] { SetCheckValue(muteCheck, conv::toInt16(setting("Check2", "0"))); });
 
     // The play order is restored with the other options, before the lists, which may come
     // once the window is on screen.
     const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
-    report.step(196, [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
-    report.step(198, [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
+    report.step(load_label::kRestoreRandomOrder,
+                [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
+    report.step(load_label::kRestoreInOrder,
+                [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
 
     if (lists == StartupLists::Now)
         loadLists();
@@ -91,31 +149,35 @@ void MainWindow::loadLists() {
         return storedSetting(key, defaultText);
     };
     QString videos;
-    report.step(156, [&] { videos = setting("Videos", ""); });
-    if (report.test(158, [&] { return !videos.isEmpty(); })) {
+    report.step(load_label::kReadFileList, [&] { videos = setting("Videos", ""); });
+    if (report.test(load_label::kFileListStored, [&] { return !videos.isEmpty(); })) {
         QStringList rows;
         for (const QString& piece : listcodec::split(videos)) {
             if (!piece.isEmpty())
                 rows << piece;
         }
-        report.step(166, [&] { fileList->addItems(rows); });
+        report.step(load_label::kFillFileList, [&] { fileList->addItems(rows); });
     }
-    report.step(174, [&] { folderList->addColumn(QStringLiteral("Video Folder(s)")); });
-    report.step(176, [&] { folderList->addColumn(QString()); });
-    report.step(178, [&] { folderList->setColumnWidthTwips(0, 6800); });
-    report.step(180, [&] { folderList->setColumnWidthTwips(1, 1); });
-    if (report.test(182, [&] { return !setting("Listview5", "").isEmpty(); })) {
+    report.step(load_label::kFolderListColumn,
+                [&] { folderList->addColumn(QStringLiteral("Video Folder(s)")); });
+    report.step(load_label::kFolderListHiddenColumn, [&] { folderList->addColumn(QString()); });
+    report.step(load_label::kFolderListColumnWidth,
+                [&] { folderList->setColumnWidthTwips(0, 6800); });
+    report.step(load_label::kFolderListHiddenColumnWidth,
+                [&] { folderList->setColumnWidthTwips(1, 1); });
+    if (report.test(load_label::kFolderListStored,
+                    [&] { return !setting("Listview5", "").isEmpty(); })) {
         QStringList rows;
-        report.step(184, [&] {
+        report.step(load_label::kReadFolderList, [&] {
             for (const QString& piece : listcodec::split(setting("Listview5", ""))) {
                 if (!piece.trimmed().isEmpty())
                     rows << piece;
             }
         });
-        report.step(190, [&] { folderList->addItems(rows); });
+        report.step(load_label::kFillFolderList, [&] { folderList->addItems(rows); });
     }
     m_listsLoaded = true;
-    report.step(194, [&] { m_mediaLists->rebuildPlayList(); });
+    report.step(load_label::kRebuildPlayList, [&] { m_mediaLists->rebuildPlayList(); });
     if (std::exchange(m_startOnceLoaded, false))
         QTimer::singleShot(0, this, &MainWindow::startSlideshow);
 }

@@ -9,7 +9,23 @@
 #include <QLabel>
 #include <QPushButton>
 
-ShortcutKeysWindow::ShortcutKeysWindow(Dialogs& dialogs, const QCursor& customPointer, QWidget* parent)
+namespace {
+
+// "Form5.Form_Load": the window takes the program's colours and icon.
+namespace load_label {
+constexpr int kResetColours = 100;
+constexpr int kSetIcon = 102;
+} // namespace load_label
+
+// "Form5.PushButton2_Click": Close.
+namespace close_label {
+constexpr int kClose = 100;
+} // namespace close_label
+
+} // namespace
+
+ShortcutKeysWindow::ShortcutKeysWindow(Dialogs& dialogs, const QCursor& customPointer,
+                                       QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs), m_pointer(new WindowPointer(this)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Shortcut Keys"));
@@ -36,11 +52,11 @@ ShortcutKeysWindow::ShortcutKeysWindow(Dialogs& dialogs, const QCursor& customPo
 
 void ShortcutKeysWindow::load() {
     ErrorReport report(m_dialogs, QStringLiteral("Form5.Form_Load"), this);
-    report.step(100, [this] { ResetFormColours(this); });
-    report.step(102, [this] { setWindowIcon(QApplication::windowIcon()); });
+    report.step(load_label::kResetColours, [this] { ResetFormColours(this); });
+    report.step(load_label::kSetIcon, [this] { setWindowIcon(QApplication::windowIcon()); });
 }
 
 void ShortcutKeysWindow::closeClicked() {
     ErrorReport report(m_dialogs, QStringLiteral("Form5.PushButton2_Click"), this);
-    report.step(100, [this] { accept(); });
+    report.step(close_label::kClose, [this] { accept(); });
 }

@@ -1,13 +1,13 @@
 #include "medialist/MediaListController.h"
 
-#include "platform/AppServices.h"
-#include "platform/ApplicationTitle.h"
-#include "medialist/ListCodec.h"
 #include "medialist/FileListReorder.h"
 #include "medialist/FolderWalk.h"
+#include "medialist/ListCodec.h"
 #include "medialist/ListDropTarget.h"
 #include "medialist/PlayListBuilder.h"
 #include "medialist/TreeFiles.h"
+#include "platform/AppServices.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
@@ -22,6 +22,17 @@
 namespace {
 
 constexpr qint64 kProgressIntervalMs = 250;
+
+// "Main.CorrelateListviewsWrapper": the play list rebuilt from the file list and the folder list.
+namespace rebuild_label {
+constexpr int kEnterBusy = 100;
+constexpr int kClearPlayList = 102;
+constexpr int kAddFileList = 104;
+constexpr int kAddFolderEntry = 106;
+constexpr int kAddPendingRows = 108;
+constexpr int kLeaveBusy = 110;
+constexpr int kWarnOfCap = 112;
+} // namespace rebuild_label
 
 const QString kMissingFolderTip =
     QStringLiteral("This folder cannot be found. It adds nothing to the show while it is missing; "
@@ -93,25 +104,26 @@ void MediaListController::rebuildPlayList() {
 void MediaListController::rebuildOnce() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Main.CorrelateListviewsWrapper"),
                        m_widgets.window);
-    report.step(100, [&] { enterBusy(); });
-    report.step(102, [&] { m_playList.clear(); });
+    report.step(rebuild_label::kEnterBusy, [&] { enterBusy(); });
+    report.step(rebuild_label::kClearPlayList, [&] { m_playList.clear(); });
     PlayListBuilder builder(m_playList);
-    report.step(104, [&] { builder.appendFileList(m_widgets.fileList->texts()); });
+    report.step(rebuild_label::kAddFileList,
+                [&] { builder.appendFileList(m_widgets.fileList->texts()); });
     watchWalks([&](WalkMonitor& monitor) {
         const int folders = m_widgets.folderList->count();
         for (int position = 1; position <= folders && !m_closed; ++position) {
-            report.step(106, [&] {
+            report.step(rebuild_label::kAddFolderEntry, [&] {
                 builder.appendFolderEntry(m_widgets.folderList->itemText(position), &monitor);
             });
         }
     });
-    report.step(108, [&] { builder.flush(); });
-    report.step(110, [&] { leaveBusy(); });
+    report.step(rebuild_label::kAddPendingRows, [&] { builder.flush(); });
+    report.step(rebuild_label::kLeaveBusy, [&] { leaveBusy(); });
     if (m_closed)
         return;
     markMissingFolders();
     emit playListRebuilt(m_playList.count());
-    report.step(112, [&] {
+    report.step(rebuild_label::kWarnOfCap, [&] {
         if (m_playList.count() >= PlayListBuilder::kCap)
             m_services.dialogs.messageBox(m_widgets.window,
                                           QStringLiteral("The software has a limit of 32700 "
@@ -232,10 +244,9 @@ void MediaListController::saveList(const ListView& list) {
     // nothing to them.
     if (m_closed)
         return;
-    SaveListSetting(m_services.settings,
-                    &list == m_widgets.fileList ? QStringLiteral("Videos")
-                                                 : QStringLiteral("Listview5"),
-                    list);
+    SaveListSetting(
+        m_services.settings,
+        &list == m_widgets.fileList ? QStringLiteral("Videos") : QStringLiteral("Listview5"), list);
 }
 
 void MediaListController::enterBusy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "medialist/ListCommandLabels.h"
 #include "medialist/PlayList.h"
 
 #include <QHash>
@@ -19,15 +20,15 @@ struct AppServices;
 struct MediaListWidgets {
     QWidget* window;
     WindowPointer* pointer;
-    ListView* fileList;       // file list
-    ListView* folderList;       // folder list
-    QPushButton* addFilesButton;  // Add Video File(s)
-    QPushButton* clearFilesButton;  // Clear List (files)
-    QPushButton* addFolderFilesButton;  // Add All File(s) In Folder
-    QPushButton* sampleFilesButton;  // Load Sample/Example Files
-    QPushButton* clearFoldersButton;  // Clear List (folders)
-    QPushButton* addFolderButton; // Add Folder(s)
-    QPushButton* addSubfoldersButton; // Add All Subfolders In Folder
+    ListView* fileList;                // file list
+    ListView* folderList;              // folder list
+    QPushButton* addFilesButton;       // Add Video File(s)
+    QPushButton* clearFilesButton;     // Clear List (files)
+    QPushButton* addFolderFilesButton; // Add All File(s) In Folder
+    QPushButton* sampleFilesButton;    // Load Sample/Example Files
+    QPushButton* clearFoldersButton;   // Clear List (folders)
+    QPushButton* addFolderButton;      // Add Folder(s)
+    QPushButton* addSubfoldersButton;  // Add All Subfolders In Folder
 };
 
 // Owns the commands that edit the file list and the folder list, and the play-list rebuild.
@@ -49,13 +50,13 @@ public:
     // added or saved, so the lists stay as they were stored at the close.
     void stopForClose();
 
-    void addFiles();  // Add Video File(s)
-    void clearFileList();  // Clear List under the file list
+    void addFiles();        // Add Video File(s)
+    void clearFileList();   // Clear List under the file list
     void addFolderFiles();  // Add All File(s) In Folder
-    void loadSampleFiles();  // Load Sample/Example Files
-    void clearFolderList();  // Clear List under the folder list
-    void addFolder(); // Add Folder(s)
-    void addSubfolders(); // Add All Subfolders In Folder
+    void loadSampleFiles(); // Load Sample/Example Files
+    void clearFolderList(); // Clear List under the folder list
+    void addFolder();       // Add Folder(s)
+    void addSubfolders();   // Add All Subfolders In Folder
 
 signals:
     // How far the walks of a long rebuild or add command have come, a few times a second.
@@ -78,13 +79,11 @@ private:
     // Greys the folder-list entries that are not folders (any more), with a tooltip.
     void markMissingFolders();
     void saveList(const ListView& list);
-    // Steps line to line + 6: opens the folder browser at the folder stored under `key` and
-    // stores the choice there. The empty text when the user cancelled; the play list is then
-    // rebuilt.
-    QString chooseFolder(ErrorReport& report, int line, const QString& key);
-    // Steps line to line + 6: runs `add` under the busy pointer, saves the list it changed and
-    // rebuilds the play list.
-    void addWhileBusy(ErrorReport& report, int line, ListView& list,
+    // Opens the folder browser at the folder stored under `key` and stores the choice there.
+    // The empty text when the user cancelled; the play list is then rebuilt.
+    QString chooseFolder(ErrorReport& report, const FolderChoiceLabels& labels, const QString& key);
+    // Runs `add` under the busy pointer, saves the list it changed and rebuilds the play list.
+    void addWhileBusy(ErrorReport& report, const ListAdditionLabels& labels, ListView& list,
                       const std::function<void()>& add);
     // Long operations nest (a command can run inside another's walk): the pointer stays busy
     // until the outermost one ends.
