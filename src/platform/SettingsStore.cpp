@@ -1,13 +1,13 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/FileReplacement.h"
 #include "platform/IniFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -26,9 +26,11 @@ QString settingsPath() {
            QStringLiteral("/Ambertide/Ambertide.ini");
 }
 
-// What tells one version of the file from another: a replacement gives a new inode.
+// What tells one version of the file (or of what a link points to) from another: a
+// replacement gives a new inode.
 struct FileStamp {
     bool exists = false;
+    bool regular = false;
     ino_t inode = 0;
     off_t size = 0;
     std::int64_t modifiedNs = 0;
@@ -37,19 +39,19 @@ struct FileStamp {
         struct stat info {};
         if (::stat(QFile::encodeName(path).constData(), &info) != 0)
             return {};
-        return {true, info.st_ino, info.st_size,
+        return {true, S_ISREG(info.st_mode), info.st_ino, info.st_size,
                 std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
     }
     bool operator==(const FileStamp& other) const {
-        return std::tie(exists, inode, size, modifiedNs) ==
-               std::tie(other.exists, other.inode, other.size, other.modifiedNs);
+        return std::tie(exists, regular, inode, size, modifiedNs) ==
+               std::tie(other.exists, other.regular, other.inode, other.size, other.modifiedNs);
     }
 };
 
 // The whole file in one pass: the lines of values that have none yet are made here. Runs on the
 // writer thread too, over copies.
 struct Written {
-    bool succeeded = false;
+    std::optional<QString> failure; // the system's reason
     QMap<QString, QByteArray> lines;
     FileStamp stamp;
 };
@@ -65,10 +67,9 @@ Written writeWholeFile(const QString& path, const QMap<QString, QString>& values
     }
     const QByteArray text = ini::fileText(lines);
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        return {};
-    return {true, std::move(lines), FileStamp::of(path)};
+    if (std::optional<QString> failure = replaceFileContents(path, text))
+        return {std::move(failure), {}, {}};
+    return {std::nullopt, std::move(lines), FileStamp::of(path)};
 }
 
 } // namespace
@@ -87,8 +88,8 @@ public:
     // The last store has gone: nobody is left to show a box.
     ~File() {
         takeWriterResult(); // what it failed to write is tried again here
-        if (!writeNow())
-            qWarning("%s", qPrintable(failureText()));
+        if (const std::optional<QString> failure = writeNow())
+            qWarning("%s", qPrintable(failureText(*failure)));
         openFiles().remove(m_path);
     }
 
@@ -130,8 +131,8 @@ public:
         m_writeAgain = false;
         finishWriting();
         const std::optional<ErrorReport::Step> changedBy = std::exchange(m_reporter, std::nullopt);
-        if (!writeNow())
-            report(reporter ? reporter : changedBy);
+        if (const std::optional<QString> failure = writeNow())
+            report(*failure, reporter ? reporter : changedBy);
     }
 
 private:
@@ -140,22 +141,24 @@ private:
         return files;
     }
 
-    QString failureText() const {
-        return QStringLiteral("Cannot write the settings file %1").arg(m_path);
+    QString failureText(const QString& reason) const {
+        return QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, reason);
     }
 
-    void report(const std::optional<ErrorReport::Step>& reporter) const {
+    void report(const QString& reason, const std::optional<ErrorReport::Step>& reporter) const {
         if (reporter)
-            reporter->report.report(failureText(), reporter->line);
+            reporter->report.report(failureText(reason), reporter->line);
         else
-            qWarning("%s", qPrintable(failureText()));
+            qWarning("%s", qPrintable(failureText(reason)));
     }
 
     void read() {
         m_stamp = FileStamp::of(m_path);
-        QFile file(m_path);
         QSettings::SettingsMap map;
-        if (file.open(QIODevice::ReadOnly))
+        // Only a regular file is opened: reading a FIFO waits for a writer for ever, and opening
+        // a device can set it to work.
+        QFile file(m_path);
+        if (m_stamp.regular && file.open(QIODevice::ReadOnly))
             ini::read(file, map);
         m_values.clear();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
@@ -176,20 +179,22 @@ private:
             m_values.insert(it.key(), it.value());
     }
 
-    bool writeNow() {
+    // Why the write failed, if it did.
+    std::optional<QString> writeNow() {
         if (m_unsaved.isEmpty())
-            return true;
+            return std::nullopt;
         takeChangesOnDisk();
         const QSet<QString> keys = std::exchange(m_unsaved, {});
         return adopt(writeWholeFile(m_path, m_values, m_lines), m_values, keys);
     }
 
-    // Records a write of `values` that was to save the changes of `keys`; false when it failed,
-    // and they are unsaved again.
-    bool adopt(Written written, const QMap<QString, QString>& values, const QSet<QString>& keys) {
-        if (!written.succeeded) {
+    // Records a write of `values` that was to save the changes of `keys`; why it failed, if it
+    // did, and they are unsaved again.
+    std::optional<QString> adopt(Written written, const QMap<QString, QString>& values,
+                                 const QSet<QString>& keys) {
+        if (written.failure) {
             m_unsaved.unite(keys);
-            return false;
+            return written.failure;
         }
         m_stamp = written.stamp;
         // Lines of values that have not changed since are kept for the next write.
@@ -197,7 +202,7 @@ private:
             if (!m_lines.contains(it.key()) && m_values.value(it.key()) == values.value(it.key()))
                 m_lines.insert(it.key(), it.value());
         }
-        return true;
+        return std::nullopt;
     }
 
     void startWriting() {
@@ -221,8 +226,8 @@ private:
         writer->start();
     }
 
-    // Waits for the writer thread, if one runs; whether its write succeeded.
-    std::optional<bool> takeWriterResult() {
+    // Waits for the writer thread, if one runs; why its write failed, if it did.
+    std::optional<QString> takeWriterResult() {
         if (!m_writer)
             return std::nullopt;
         m_writer->wait();
@@ -231,9 +236,8 @@ private:
     }
 
     void finishWriting() {
-        const std::optional<bool> written = takeWriterResult();
-        if (written == false)
-            report(m_writing.reporter);
+        if (const std::optional<QString> failure = takeWriterResult())
+            report(*failure, m_writing.reporter);
         if (std::exchange(m_writeAgain, false))
             startWriting();
     }

@@ -12,15 +12,19 @@
 // within kWriteDelayMs, so that a burst of saves (typing in a box, the restores of start-up)
 // costs one write; every line is escaped once after its value changes, and that write runs on a
 // thread of its own, so the window does not wait for the disk however long the lists are. A
-// write replaces the file atomically. flush() writes at once, on the caller's thread: before a
-// show starts and before the program ends. Stores open on one file share its values, as QSettings
-// objects do.
+// write replaces the file only with a complete new one, synced to the disk first: a full disk or
+// any other failure leaves the old file as it was, byte for byte. A symbolic link is written
+// through to its target. A path that names anything but a regular file (a device, a FIFO, a
+// folder) is never opened, read as an empty file, and never replaced: its writes fail. flush()
+// writes at once, on the caller's thread: before a show starts and before the program ends.
+// Stores open on one file share its values, as QSettings objects do.
 //
-// A write that fails is reported by the error report step that runs flush(), if any; a write
-// that nobody asked for (the timer's, or a flush outside any step) is reported by the step that
-// made the first of its changes, in that step's box or on stderr as the step reports, and is only
-// logged when no step made them (the option handlers have no report). The changes stay unsaved,
-// so the next write tries again; a write that succeeds reports nothing.
+// A write that fails ("Cannot write the settings file <path>: <the system's reason>") is
+// reported by the error report step that runs flush(), if any; a write that nobody asked for
+// (the timer's, or a flush outside any step) is reported by the step that made the first of its
+// changes, in that step's box or on stderr as the step reports, and is only logged when no step
+// made them (the option handlers have no report). The changes stay unsaved, so the next write
+// tries again; a write that succeeds reports nothing.
 class SettingsStore {
 public:
     static constexpr int kWriteDelayMs = 250;

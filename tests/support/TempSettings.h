@@ -33,6 +33,28 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A small file system of its own in place of the settings folder, for as long as it lives, so
+// that a test can fill it or make it read-only. Mounting needs root. The mount is made in a mount
+// namespace of the calling thread's own, which the programs it starts share: a test that dies
+// leaves no mount behind.
+class SettingsDisk {
+public:
+    SettingsDisk(const TempSettings& settings, qint64 bytes);
+    ~SettingsDisk();
+    SettingsDisk(const SettingsDisk&) = delete;
+    SettingsDisk& operator=(const SettingsDisk&) = delete;
+
+    // Why there is no disk; empty when it is mounted.
+    const QString& failure() const { return m_failure; }
+    // Takes all but `leftFree` bytes of the free space.
+    bool fill(qint64 leftFree = 0) const;
+    bool makeReadOnly() const;
+
+private:
+    QByteArray m_folder;
+    QString m_failure;
+};
+
 // Counts the writes of the settings file from its making on: each replaces the file.
 class SettingsFileWrites {
 public:
