@@ -24,6 +24,10 @@ LockKeepsOnScreen::LockKeepsOnScreen(PlayerWindow* window, const SettingsStore& 
     m_restore.setSingleShot(true);
     m_restore.setInterval(0ms);
     connect(&m_restore, &QTimer::timeout, this, &LockKeepsOnScreen::restore);
+    connect(window, &PlayerWindow::closing, this, [this] {
+        m_closed = true;
+        m_restore.stop();
+    });
     window->installEventFilter(this);
 }
 
@@ -48,7 +52,7 @@ bool LockKeepsOnScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool LockKeepsOnScreen::putAway() const {
-    if (!m_window->isLoaded() || !m_window->isVisible())
+    if (m_closed || !m_window->isVisible())
         return false;
     return m_window->isMinimized() || (OnX11() && !m_window->windowHandle()->isExposed());
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 class PlayerWindow;
+class QWidget;
 class SettingsStore;
 
 // While the password lock is on, a show window that the window manager minimises or hides (its
@@ -23,8 +24,9 @@ private:
     bool putAway() const;
     void restore();
 
-    PlayerWindow* m_window;
+    QWidget* m_window;
     const SettingsStore& m_settings;
     QTimer m_restore;
+    bool m_closed = false;
     bool m_exposed = false; // as the window system last told
 };

@@ -7,7 +7,6 @@
 #include "WindowManager.h"
 
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -19,6 +18,7 @@ QString playingNow() {
     return captions.value(0);
 }
 
+// The entries of the file list as the program last stored them.
 int listedVideos(const TempSettings& settings) {
     const QString file = settings.readRaw();
     const qsizetype start = file.indexOf(QStringLiteral("\nVideos="));
