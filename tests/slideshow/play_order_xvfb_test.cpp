@@ -70,12 +70,13 @@ void PlayOrderProgramTest::playOnceEndsWhenTheListShrinksBelowThePlayed() {
              "the show did not come to its third item");
 
     // Two items have played: the first entry of the file list goes, four times over, which
-    // leaves one.
+    // leaves one. A double-click removes the entry under the pointer; a key would go to the show's
+    // window whenever an item starting meanwhile brought it to the front.
     for (int left = kClips - 1; left >= 1; --left) {
         // No --sync: the pointer rests there already after the first time, and xdotool would
         // wait for a move.
-        QVERIFY(xdotool({"mousemove", "--window", program.mainWindow(), "60", "66", "click", "1"}));
-        QVERIFY(xdotool({"key", "Delete"}));
+        QVERIFY(xdotool({"mousemove", "--window", program.mainWindow(), "60", "66", "click",
+                         "--repeat", "2", "--delay", "50", "1"}));
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          stillPlaying();
