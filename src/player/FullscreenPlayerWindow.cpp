@@ -4,6 +4,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
+#include "player/LockKeepsOnScreen.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,6 +24,7 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
     setPalette(colours);
     setAutoFillBackground(true);
     new IdlePointerHider(this, 2s);
+    new LockKeepsOnScreen(this, services.settings);
     load();
 }
 

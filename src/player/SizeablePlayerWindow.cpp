@@ -2,6 +2,8 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
+#include "player/LockKeepsOnScreen.h"
+#include "player/PasswordLock.h"
 
 #include <QApplication>
 
@@ -9,6 +11,10 @@ SizeablePlayerWindow::SizeablePlayerWindow(AppServices& services)
     : PlayerWindow(services, QStringLiteral("Form4"), 8250, 6435, 9) {
     setWindowTitle(QStringLiteral("Form4"));
     setBlackBackground();
+    // A window made for a locked show offers no way to put the show out of sight.
+    if (PasswordLockIsOn(services.settings))
+        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    new LockKeepsOnScreen(this, services.settings);
     load();
 }
 

@@ -4,6 +4,8 @@
 #include "slideshow/RandomPicks.h"
 #include "slideshow/ShowOptions.h"
 
+#include <QList>
+
 std::int32_t NextInOrder(std::int32_t position, std::int32_t count) {
     return position + 1 > count ? 1 : position + 1;
 }
@@ -21,16 +23,26 @@ std::optional<std::int32_t> StepPosition(const ShowOptions& options, RandomSourc
     return inOrderPosition;
 }
 
-void PlayOrder::pick(const ShowOptions& options, RandomSource& random, std::int32_t count,
+bool PlayOrder::pick(const ShowOptions& options, RandomSource& random, std::int32_t count,
                      bool once, std::int32_t& position, std::int32_t& showInOrderPosition) {
     if (options.randomOrder() && once) {
-        do {
-            position = conv::roundToInt32(GetRandomNumber(random, count));
-        } while (m_used.contains(position));
+        // One draw among the positions left, so that the pick ends also when the list has
+        // shrunk under the positions played.
+        QList<std::int32_t> unplayed;
+        for (std::int32_t candidate = 1; candidate <= count; ++candidate) {
+            if (!m_used.contains(candidate))
+                unplayed << candidate;
+        }
+        if (unplayed.isEmpty())
+            return false;
+        const auto drawn =
+            conv::roundToInt32(GetRandomNumber(random, static_cast<std::int32_t>(unplayed.size())));
+        position = unplayed[drawn - 1];
         m_used.insert(position);
-        return;
+        return true;
     }
     position = StepPosition(options, random, count, m_counter, +1).value_or(position);
     if (options.inOrder())
         showInOrderPosition = m_counter;
+    return true;
 }

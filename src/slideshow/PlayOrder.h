@@ -23,9 +23,10 @@ std::optional<std::int32_t> StepPosition(const ShowOptions& options, RandomSourc
 class PlayOrder {
 public:
     // Reads the order option now. In order: the next position, which also becomes the show's
-    // in-order position. Random: any position, or with `once` one not played yet in this show.
-    // With neither option chosen the position stays as it was.
-    void pick(const ShowOptions& options, RandomSource& random, std::int32_t count, bool once,
+    // in-order position. Random: any position, or with `once` one of those from 1 to `count`
+    // not played yet in this show, drawn among them; false when none is left. With neither
+    // option chosen the position stays as it was.
+    bool pick(const ShowOptions& options, RandomSource& random, std::int32_t count, bool once,
               std::int32_t& position, std::int32_t& showInOrderPosition);
 
 private:

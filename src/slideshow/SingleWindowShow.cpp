@@ -100,10 +100,14 @@ void SingleWindowShow::playNext() {
         // A looping show with nothing left to play, or no single window to play it in, ends.
         if (m_looping && (list.count() == 0 || !single))
             break;
+        bool picked = true;
         report.step(start_label::kPickItem, [&] {
-            m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
-                         m_state->inOrderPosition);
+            picked = m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
+                                  m_state->inOrderPosition);
         });
+        // Nothing left to draw: every position the list holds now has played.
+        if (!picked)
+            break;
         if (single) {
             giveItem(report, fullscreen);
             return;

@@ -1,5 +1,5 @@
-// The player windows themselves: load, layout in twips, fit on resize, closing, and the tick of
-// a play-length timer.
+// The player windows themselves: load, the title bar under the password lock, layout in twips,
+// fit on resize, closing, and the tick of a play-length timer.
 #include "ShowFixture.h"
 #include "platform/Twips.h"
 #include "player/FullscreenPlayerWindow.h"
@@ -52,6 +52,8 @@ private slots:
     void fullscreenWindowLoadsBorderlessWithThePointerInTheCorner();
     void sizeableWindowLoadsWithItsDesign();
     void wallWindowStartsWithItsCutTimerOff();
+    void sizeableWindowOffersNoMinimiseUnderTheLock_data();
+    void sizeableWindowOffersNoMinimiseUnderTheLock();
     void fitOnResize_data();
     void fitOnResize();
     void closing_data();
@@ -93,6 +95,28 @@ void PlayerWindowsTest::wallWindowStartsWithItsCutTimerOff() {
     QVERIFY(!shown.cutTimer().isActive());
     QCOMPARE(shown.cutTimer().interval(), 1000);
     QCOMPARE(shown.show.stopPositionOf(*shown.window->player), 0);
+}
+
+void PlayerWindowsTest::sizeableWindowOffersNoMinimiseUnderTheLock_data() {
+    QTest::addColumn<QString>("lockSetting");
+    QTest::addColumn<bool>("minimisable");
+    QTest::newRow("lock on") << "1" << false;
+    QTest::newRow("lock off") << "0" << true;
+    QTest::newRow("lock setting not exactly 1") << "2" << true;
+}
+
+void PlayerWindowsTest::sizeableWindowOffersNoMinimiseUnderTheLock() {
+    QFETCH(QString, lockSetting);
+    QFETCH(bool, minimisable);
+    ShowFixture show({});
+    show.settings.saveSetting(QStringLiteral("Password Mouse Move"), lockSetting);
+    SizeablePlayerWindow window(show.services);
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimisable);
+    // The rest of the title bar stays as it is.
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
 }
 
 void PlayerWindowsTest::fitOnResize_data() {

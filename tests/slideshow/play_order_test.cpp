@@ -1,5 +1,6 @@
 // The pick rules and their helpers: random numbers, start points, the in-order step, the
-// next/previous step of the keys, file extensions and the picture test.
+// next/previous step of the keys, the play-once random picks over a list that changes, file
+// extensions and the picture test.
 #include "ScriptedShowOptions.h"
 #include "slideshow/PlayOrder.h"
 #include "slideshow/RandomPicks.h"
@@ -7,6 +8,7 @@
 
 #include <QSet>
 #include <QtTest>
+#include <stdexcept>
 
 class PlayOrderTest : public QObject {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void inOrderWrapsAfterTheLast();
     void stepFollowsTheOrderOption_data();
     void stepFollowsTheOrderOption();
+    void playOnceRandomPicksEachPositionLeftOnce_data();
+    void playOnceRandomPicksEachPositionLeftOnce();
     void fileExtension_data();
     void fileExtension();
     void timedPicture_data();
@@ -147,6 +151,68 @@ void PlayOrderTest::stepFollowsTheOrderOption() {
     }
     // Random order reaches every position of the list.
     QCOMPARE(seen.size(), steps.size());
+}
+
+void PlayOrderTest::playOnceRandomPicksEachPositionLeftOnce_data() {
+    using Counts = QList<int>;
+    // The list's count at each pick; the last one holds from then on.
+    QTest::addColumn<Counts>("counts");
+    QTest::newRow("unchanged list") << Counts{5};
+    QTest::newRow("one item") << Counts{1};
+    QTest::newRow("empty list") << Counts{0};
+    QTest::newRow("shrinks below the number played") << Counts{3, 3, 3, 2};
+    QTest::newRow("shrinks to one after most played") << Counts{6, 6, 6, 6, 1};
+    QTest::newRow("shrinks with positions left") << Counts{8, 8, 3};
+    QTest::newRow("shrinks to nothing") << Counts{4, 4, 0};
+    QTest::newRow("grows after all played") << Counts{2, 2, 4};
+    QTest::newRow("shrinks, then grows back") << Counts{5, 5, 5, 2, 5};
+}
+
+void PlayOrderTest::playOnceRandomPicksEachPositionLeftOnce() {
+    QFETCH(QList<int>, counts);
+    ScriptedShowOptions options;
+    options.order = ScriptedShowOptions::Order::Random;
+    // Each draw reseeds from the clock: counting its readings counts the draws, and a pick that
+    // keeps drawing is stopped instead of hanging the test.
+    constexpr int kDrawLimit = 1000;
+    int draws = 0;
+    RandomSource source([&draws] {
+        if (++draws > kDrawLimit)
+            throw std::runtime_error("the pick kept drawing");
+        return RandomSource::ClockTicks();
+    });
+    PlayOrder order;
+    QSet<int> played;
+    std::int32_t showInOrderPosition = 0;
+    bool ended = false;
+    for (int pick = 0; pick < 100 && !ended; ++pick) {
+        const int count = counts.value(pick, counts.last());
+        std::int32_t position = 0;
+        const int drawsBefore = draws;
+        try {
+            ended = !order.pick(options, source, count, true, position, showInOrderPosition);
+        } catch (const std::runtime_error& failure) {
+            QFAIL(qPrintable(QStringLiteral("pick %1 of a list of %2: %3")
+                                 .arg(pick + 1)
+                                 .arg(count)
+                                 .arg(failure.what())));
+        }
+        if (ended) {
+            // Nothing is left only once every position the list holds now has played.
+            for (int left = 1; left <= count; ++left)
+                QVERIFY2(played.contains(left), qPrintable(QString::number(left)));
+            QCOMPARE(draws, drawsBefore);
+            break;
+        }
+        QCOMPARE(draws, drawsBefore + 1);
+        QVERIFY2(position >= 1 && position <= count,
+                 qPrintable(QStringLiteral("%1 of %2").arg(position).arg(count)));
+        QVERIFY2(!played.contains(position), qPrintable(QString::number(position)));
+        played.insert(position);
+    }
+    QVERIFY(ended);
+    // Random picks leave the show's in-order position alone.
+    QCOMPARE(showInOrderPosition, 0);
 }
 
 void PlayOrderTest::fileExtension_data() {
