@@ -53,6 +53,7 @@ public:
     bool randomOrder() const override;
     bool inOrder() const override;
     bool randomStart() const override;
+    bool passwordLock() const override;
     bool mute() const override;
     bool loop() const override;
     int playLengthValue() const override;
@@ -119,7 +120,7 @@ private:
     // While a show runs with the password lock on, the window's controls take no input.
     void lockDuringShow();
 
-    QString storedSetting(const char* key, const char* defaultText) const;
+    QString storedSetting(const QString& key, const char* defaultText) const;
     void loadLists();
     void applySkinIfPresent();
     void saveBeforeClosing();

@@ -1,11 +1,13 @@
-#include "platform/ApplicationTitle.h"
 #include "app/MainWindow.h"
 #include "app/PasswordField.h"
+#include "platform/ApplicationTitle.h"
 #include "platform/ControlValues.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 
 #include <QCheckBox>
@@ -28,7 +30,8 @@ void MainWindow::connectOptions() {
     connect(loopCheck, &QCheckBox::stateChanged, this, &MainWindow::loopChanged);
     connect(playLengthCheck, &QCheckBox::stateChanged, this, &MainWindow::playLengthChanged);
     connect(passwordCheck, &QCheckBox::stateChanged, this, &MainWindow::passwordLockChanged);
-    for (QRadioButton* option : {fullscreenModeOption, sizeableModeOption, severalWindowsModeOption})
+    for (QRadioButton* option :
+         {fullscreenModeOption, sizeableModeOption, severalWindowsModeOption})
         connect(option, &QRadioButton::toggled, this, [this](bool chosen) {
             if (chosen)
                 playModeChanged();
@@ -38,12 +41,13 @@ void MainWindow::connectOptions() {
             if (chosen)
                 playOrderChanged();
         });
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {playLengthEdit, "Slideshow Interval"}, {windowCountEdit, "Number Of Videos"}, {pictureTimeEdit, "ImageTime"}};
+    const std::pair<QLineEdit*, QString> texts[] = {
+        {playLengthEdit, settings_key::kPlayLengthSeconds},
+        {windowCountEdit, settings_key::kWindowCount},
+        {pictureTimeEdit, settings_key::kPictureSeconds}};
     for (const auto& [box, key] : texts) {
-        const QString name = QString::fromLatin1(key);
         connect(box, &QLineEdit::textChanged, this,
-                [this, name](const QString& text) { saveOption(name, text); });
+                [this, key](const QString& text) { saveOption(key, text); });
         box->installEventFilter(this);
     }
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
@@ -58,24 +62,24 @@ void MainWindow::saveOption(const QString& key, const QString& value) {
 }
 
 void MainWindow::randomStartChanged() {
-    saveOption(QStringLiteral("Check1"), QString::number(CheckValue(randomStartCheck)));
+    saveOption(settings_key::kRandomStart, QString::number(CheckValue(randomStartCheck)));
 }
 
 void MainWindow::muteChanged() {
-    saveOption(QStringLiteral("Check2"), tickText(muteCheck));
+    saveOption(settings_key::kMute, tickText(muteCheck));
 }
 
 void MainWindow::loopChanged() {
-    saveOption(QStringLiteral("Infinite Loop"), tickText(loopCheck));
+    saveOption(settings_key::kLoop, tickText(loopCheck));
 }
 
 void MainWindow::playLengthChanged() {
-    saveOption(QStringLiteral("Check4"), tickText(playLengthCheck));
+    saveOption(settings_key::kPlayLengthOn, tickText(playLengthCheck));
     playLengthEdit->setEnabled(IsTicked(playLengthCheck));
 }
 
 void MainWindow::passwordLockChanged() {
-    saveOption(QStringLiteral("Password Mouse Move"), tickText(passwordCheck));
+    saveOption(settings_key::kPasswordLock, tickText(passwordCheck));
     passwordEdit->setEnabled(IsTicked(passwordCheck));
     if (IsTicked(passwordCheck) && passwordEdit->isEnabled() && passwordEdit->isVisible())
         passwordEdit->setFocus();
@@ -85,14 +89,15 @@ void MainWindow::passwordLockChanged() {
 }
 
 void MainWindow::playModeChanged() {
-    saveOption(QStringLiteral("Option1"), conv::boolText(fullscreenModeOption->isChecked()));
-    saveOption(QStringLiteral("Option2"), conv::boolText(sizeableModeOption->isChecked()));
-    saveOption(QStringLiteral("Option3"), conv::boolText(severalWindowsModeOption->isChecked()));
+    saveOption(settings_key::kFullscreenMode, conv::boolText(fullscreenModeOption->isChecked()));
+    saveOption(settings_key::kSizeableMode, conv::boolText(sizeableModeOption->isChecked()));
+    saveOption(settings_key::kSeveralWindowsMode,
+               conv::boolText(severalWindowsModeOption->isChecked()));
 }
 
 void MainWindow::playOrderChanged() {
-    saveOption(QStringLiteral("Option4"), conv::boolText(randomOrderOption->isChecked()));
-    saveOption(QStringLiteral("Option5"), conv::boolText(inOrderOption->isChecked()));
+    saveOption(settings_key::kRandomOrder, conv::boolText(randomOrderOption->isChecked()));
+    saveOption(settings_key::kInOrder, conv::boolText(inOrderOption->isChecked()));
 }
 
 void MainWindow::commitPassword() {
@@ -161,6 +166,9 @@ bool MainWindow::inOrder() const {
 }
 bool MainWindow::randomStart() const {
     return IsTicked(randomStartCheck);
+}
+bool MainWindow::passwordLock() const {
+    return PasswordLockIsOn(m_services.settings);
 }
 bool MainWindow::mute() const {
     return IsTicked(muteCheck);

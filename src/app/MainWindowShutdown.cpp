@@ -3,6 +3,7 @@
 #include "medialist/MediaListController.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordLock.h"
 #include "player/PlayerWindow.h"
@@ -68,12 +69,12 @@ void MainWindow::saveBeforeClosing() {
     SettingsStore& store = m_services.settings;
     report.step(query_unload_label::kSaveFileList, [&] {
         if (m_listsLoaded)
-            SaveListSetting(store, QStringLiteral("Videos"), *fileList);
+            SaveListSetting(store, settings_key::kFileList, *fileList);
         store.flush();
     });
     report.step(query_unload_label::kSaveFolderList, [&] {
         if (m_listsLoaded)
-            SaveListSetting(store, QStringLiteral("Listview5"), *folderList);
+            SaveListSetting(store, settings_key::kFolderList, *folderList);
         store.flush();
     });
     report.step(query_unload_label::kPendingEvents, [] { QCoreApplication::processEvents(); });

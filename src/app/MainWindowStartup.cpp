@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 #include "platform/FormColours.h"
 #include "platform/ListView.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowPointer.h"
 
@@ -64,16 +65,15 @@ constexpr int kRestoreInOrder = 198;
 
 } // namespace
 
-QString MainWindow::storedSetting(const char* key, const char* defaultText) const {
-    return m_services.settings.getSetting(QString::fromLatin1(key),
-                                          QString::fromLatin1(defaultText));
+QString MainWindow::storedSetting(const QString& key, const char* defaultText) const {
+    return m_services.settings.getSetting(key, QString::fromLatin1(defaultText));
 }
 
 void MainWindow::load(StartupLists lists) {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
     SettingsStore& store = m_services.settings;
     const QString folder = m_services.programFolder;
-    const auto setting = [this](const char* key, const char* defaultText) {
+    const auto setting = [this](const QString& key, const char* defaultText) {
         return storedSetting(key, defaultText);
     };
 
@@ -89,7 +89,7 @@ void MainWindow::load(StartupLists lists) {
         });
     }
     if (report.test(load_label::kSaveSnapshotIfMissing,
-                    [&] { return setting("Snapshot", "").isEmpty(); }))
+                    [&] { return setting(settings_key::kSampleRecord, "").isEmpty(); }))
         report.step(load_label::kSaveSnapshotIfMissing, [&] { SaveSampleSnapshot(store, folder); });
     report.step(load_label::kTitleAndIcon, [&] {
         setWindowTitle(kProductName);
@@ -99,16 +99,17 @@ void MainWindow::load(StartupLists lists) {
                 [&] { fileList->addColumn(QStringLiteral(" Video File(s)")); });
     report.step(load_label::kFileListColumnWidth, [&] { fileList->setColumnWidthTwips(0, 7000); });
     report.step(load_label::kRestorePassword,
-                [&] { m_password->restore(setting("Password", "")); });
+                [&] { m_password->restore(setting(settings_key::kPassword, "")); });
     report.step(load_label::kRestoreWindowCount,
-                [&] { windowCountEdit->setText(setting("Number Of Videos", "4")); });
+                [&] { windowCountEdit->setText(setting(settings_key::kWindowCount, "4")); });
     report.step(load_label::kRestorePictureTime,
-                [&] { pictureTimeEdit->setText(setting("ImageTime", "5")); });
+                [&] { pictureTimeEdit->setText(setting(settings_key::kPictureSeconds, "5")); });
     report.step(load_label::kRestorePlayLength,
-                [&] { playLengthEdit->setText(setting("Slideshow Interval", "10")); });
+                [&] { playLengthEdit->setText(setting(settings_key::kPlayLengthSeconds, "10")); });
     // Choosing a button stores its whole group, so a group is read before any button is set.
-    const QString playMode[] = {setting("Option1", "1"), setting("Option2", "0"),
-                                setting("Option3", "0")};
+    const QString playMode[] = {setting(settings_key::kFullscreenMode, "1"),
+                                setting(settings_key::kSizeableMode, "0"),
+                                setting(settings_key::kSeveralWindowsMode, "0")};
     report.step(load_label::kRestoreFullscreenMode,
                 [&] { SetOptionValue(fullscreenModeOption, conv::toBool(playMode[0])); });
     report.step(load_label::kRestoreSizeableMode,
@@ -116,22 +117,26 @@ void MainWindow::load(StartupLists lists) {
     report.step(load_label::kRestoreSeveralWindowsMode,
                 [&] { SetOptionValue(severalWindowsModeOption, conv::toBool(playMode[2])); });
     report.step(load_label::kRestoreLoop, [&] {
-        SetCheckValue(loopCheck, conv::toDouble(setting("Infinite Loop", "1")) == 0 ? 0 : 1);
+        SetCheckValue(loopCheck, conv::toDouble(setting(settings_key::kLoop, "1")) == 0 ? 0 : 1);
     });
     report.step(load_label::kRestorePasswordLock, [&] {
         SetCheckValue(passwordCheck,
-                      conv::toDouble(setting("Password Mouse Move", "0")) == 0 ? 0 : 1);
+                      conv::toDouble(setting(settings_key::kPasswordLock, "0")) == 0 ? 0 : 1);
     });
-    report.step(load_label::kRestoreRandomStart,
-                [&] { SetCheckValue(randomStartCheck, conv::toInt16(setting("Check1", "0"))); });
-    report.step(load_label::kRestorePlayLengthLimit,
-                [&] { SetCheckValue(playLengthCheck, conv::toInt16(setting("Check4", "0"))); });
-    report.step(load_label::kRestoreMute,
-                [&] { SetCheckValue(muteCheck, conv::toInt16(setting("Check2", "0"))); });
+    report.step(load_label::kRestoreRandomStart, [&] {
+        SetCheckValue(randomStartCheck, conv::toInt16(setting(settings_key::kRandomStart, "0")));
+    });
+    report.step(load_label::kRestorePlayLengthLimit, [&] {
+        SetCheckValue(playLengthCheck, conv::toInt16(setting(settings_key::kPlayLengthOn, "0")));
+    });
+    report.step(load_label::kRestoreMute, [&] {
+        SetCheckValue(muteCheck, conv::toInt16(setting(settings_key::kMute, "0")));
+    });
 
     // The play order is restored with the other options, before the lists, which may come
     // once the window is on screen.
-    const QString playOrder[] = {setting("Option4", "1"), setting("Option5", "0")};
+    const QString playOrder[] = {setting(settings_key::kRandomOrder, "1"),
+                                 setting(settings_key::kInOrder, "0")};
     report.step(load_label::kRestoreRandomOrder,
                 [&] { SetOptionValue(randomOrderOption, conv::toBool(playOrder[0])); });
     report.step(load_label::kRestoreInOrder,
@@ -145,11 +150,11 @@ void MainWindow::load(StartupLists lists) {
 
 void MainWindow::loadLists() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
-    const auto setting = [this](const char* key, const char* defaultText) {
+    const auto setting = [this](const QString& key, const char* defaultText) {
         return storedSetting(key, defaultText);
     };
     QString videos;
-    report.step(load_label::kReadFileList, [&] { videos = setting("Videos", ""); });
+    report.step(load_label::kReadFileList, [&] { videos = setting(settings_key::kFileList, ""); });
     if (report.test(load_label::kFileListStored, [&] { return !videos.isEmpty(); })) {
         QStringList rows;
         for (const QString& piece : listcodec::split(videos)) {
@@ -166,10 +171,10 @@ void MainWindow::loadLists() {
     report.step(load_label::kFolderListHiddenColumnWidth,
                 [&] { folderList->setColumnWidthTwips(1, 1); });
     if (report.test(load_label::kFolderListStored,
-                    [&] { return !setting("Listview5", "").isEmpty(); })) {
+                    [&] { return !setting(settings_key::kFolderList, "").isEmpty(); })) {
         QStringList rows;
         report.step(load_label::kReadFolderList, [&] {
-            for (const QString& piece : listcodec::split(setting("Listview5", ""))) {
+            for (const QString& piece : listcodec::split(setting(settings_key::kFolderList, ""))) {
                 if (!piece.trimmed().isEmpty())
                     rows << piece;
             }

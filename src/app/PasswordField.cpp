@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/PasswordEntry.h"
 #include "platform/PasswordHash.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QEvent>
@@ -11,7 +12,6 @@
 const QString PasswordField::kMask = QStringLiteral("********");
 
 namespace {
-const QString kKey = QStringLiteral("Password");
 constexpr int kTypingPauseMs = 300;
 } // namespace
 
@@ -40,7 +40,7 @@ void PasswordField::restore(const QString& stored) {
     }
     showMask();
     if (!password::isHash(stored))
-        m_settings.saveSetting(kKey, password::hash(stored));
+        m_settings.saveSetting(settings_key::kPassword, password::hash(stored));
 }
 
 void PasswordField::commit() {
@@ -49,7 +49,8 @@ void PasswordField::commit() {
         return;
     m_pending = false;
     const QString typed = m_edit->text();
-    m_settings.saveSetting(kKey, typed.isEmpty() ? QString() : password::hash(typed));
+    m_settings.saveSetting(settings_key::kPassword,
+                           typed.isEmpty() ? QString() : password::hash(typed));
 }
 
 void PasswordField::showMask() {

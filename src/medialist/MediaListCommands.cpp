@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderBrowser.h"
 #include "platform/ListView.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowPointer.h"
 
@@ -158,9 +159,9 @@ void MediaListController::addFolderFiles() {
     if (extension.isEmpty())
         return;
     report.step(add_folder_files_label::kStoreExtension,
-                [&] { m_services.settings.saveSetting(QStringLiteral("Extension"), extension); });
+                [&] { m_services.settings.saveSetting(settings_key::kExtension, extension); });
     const QString folder =
-        chooseFolder(report, add_folder_files_label::kChooseFolder, QStringLiteral("LastFolder"));
+        chooseFolder(report, add_folder_files_label::kChooseFolder, settings_key::kLastFolder);
     if (folder.isEmpty())
         return;
     addWhileBusy(report, add_folder_files_label::kAddFiles, *m_widgets.fileList, [&] {
@@ -194,7 +195,7 @@ void MediaListController::addFolder() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton15_Click"),
                        m_widgets.window);
     const QString folder =
-        chooseFolder(report, add_folder_label::kChooseFolder, QStringLiteral("LastFolderDot"));
+        chooseFolder(report, add_folder_label::kChooseFolder, settings_key::kFolderBrowserStart);
     if (folder.isEmpty())
         return;
     addWhileBusy(report, add_folder_label::kAddFolder, *m_widgets.folderList,
@@ -204,8 +205,8 @@ void MediaListController::addFolder() {
 void MediaListController::addSubfolders() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form1.PushButton21_Click"),
                        m_widgets.window);
-    const QString folder =
-        chooseFolder(report, add_subfolders_label::kChooseFolder, QStringLiteral("LastFolderDot"));
+    const QString folder = chooseFolder(report, add_subfolders_label::kChooseFolder,
+                                        settings_key::kFolderBrowserStart);
     if (folder.isEmpty())
         return;
     addWhileBusy(report, add_subfolders_label::kAddSubfolders, *m_widgets.folderList, [&] {

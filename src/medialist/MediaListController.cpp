@@ -12,6 +12,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
+#include "platform/SettingsKeys.h"
 #include "platform/WindowPointer.h"
 
 #include <QElapsedTimer>
@@ -246,7 +247,7 @@ void MediaListController::saveList(const ListView& list) {
         return;
     SaveListSetting(
         m_services.settings,
-        &list == m_widgets.fileList ? QStringLiteral("Videos") : QStringLiteral("Listview5"), list);
+        &list == m_widgets.fileList ? settings_key::kFileList : settings_key::kFolderList, list);
 }
 
 void MediaListController::enterBusy() {

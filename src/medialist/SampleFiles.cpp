@@ -1,12 +1,13 @@
 #include "medialist/SampleFiles.h"
 
+#include "medialist/FileListing.h"
+#include "medialist/Scrambler.h"
 #include "platform/AppServices.h"
 #include "platform/ApplicationTitle.h"
-#include "medialist/Scrambler.h"
-#include "medialist/FileListing.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QDesktopServices>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kKey = QStringLiteral("velmorta");
-const QString kSnapshot = QStringLiteral("Snapshot");
 
 QString samplesFolder(const QString& programFolder) {
     return programFolder + QStringLiteral("/Samples/");
@@ -31,11 +31,12 @@ void SaveSampleSnapshot(SettingsStore& settings, const QString& programFolder) {
          ListFilesInFolder(samplesFolder(programFolder), QStringLiteral("*.*")))
         paths << samplesFolder(programFolder) + name;
     const QString plain = QString::fromLatin1(paths.join(QLatin1Char('|')).toUtf8());
-    settings.saveSetting(kSnapshot, ScrambleText(plain, kKey));
+    settings.saveSetting(settings_key::kSampleRecord, ScrambleText(plain, kKey));
 }
 
 void AddSampleFiles(AppServices& services, QWidget* owner, ListView& list) {
-    const QString stored = services.settings.getSetting(kSnapshot, QStringLiteral("False"));
+    const QString stored =
+        services.settings.getSetting(settings_key::kSampleRecord, QStringLiteral("False"));
     const QString plain = QString::fromUtf8(UnscrambleText(stored, kKey).toLatin1());
     QStringList added;
     for (const QString& path : plain.split(QLatin1Char('|'))) {

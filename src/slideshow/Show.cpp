@@ -169,8 +169,9 @@ void Show::windowKeyTyped(ShowWindowLink& link, int keyAscii) {
 void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& labels) {
     const QPointer<Show> alive(this);
     bool allowed = false;
-    report.step(labels.allowed,
-                [&] { allowed = PasswordAllowsStop(&window(pane), m_show.services); });
+    report.step(labels.allowed, [&] {
+        allowed = !m_show.options.passwordLock() || AskPassword(&window(pane), m_show.services);
+    });
     // The password dialog serves events: the show or its window may have gone meanwhile.
     if (!allowed || !alive || !pane.link)
         return;
@@ -192,7 +193,7 @@ void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels
 void Show::windowClicked(ShowWindowLink& link) {
     Pane* pane = paneOf(link);
     // Without the lock a click does nothing.
-    if (!pane || !PasswordLockIsOn(m_show.services.settings))
+    if (!pane || !m_show.options.passwordLock())
         return;
     const QPointer<Show> alive(this);
     if (!AskPassword(&link.window(), m_show.services) || !alive || !pane->link)

@@ -35,4 +35,8 @@ public:
 
     // The monitor that holds the main window, where a show opens its windows; none when unknown.
     virtual QScreen* showScreen() const = 0;
+
+    // The password lock: a click, ESC or V in a show window asks for the password. Read from
+    // the settings at the moment of asking, so that a lock switched on during a show holds.
+    virtual bool passwordLock() const = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/PasswordLock.h"
 #include "slideshow/ShowOptions.h"
 
 // Options a test sets directly; a show reads them as they stand at each call, as it reads the
@@ -18,6 +19,8 @@ struct ScriptedShowOptions : ShowOptions {
     QString pictureTimeBox = QStringLiteral("5");
     QString windowCountBox = QStringLiteral("4");
     QScreen* monitor = nullptr;
+    // Where the lock is read, as the main window reads it; none: the lock is off.
+    const SettingsStore* settings = nullptr;
 
     // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
     void setMode(int number) { mode = static_cast<Mode>(number); }
@@ -36,4 +39,5 @@ struct ScriptedShowOptions : ShowOptions {
     QString pictureTimeText() const override { return pictureTimeBox; }
     QString windowCountText() const override { return windowCountBox; }
     QScreen* showScreen() const override { return monitor; }
+    bool passwordLock() const override { return settings && PasswordLockIsOn(*settings); }
 };

@@ -10,8 +10,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/WindowPointer.h"
 #include "player/PlayerWindow.h"
-#include "slideshow/ShowState.h"
 #include "slideshow/Show.h"
+#include "slideshow/ShowState.h"
 #include "slideshow/SlideshowController.h"
 
 #include <QApplication>
@@ -46,6 +46,7 @@ struct ShowFixture {
 
     explicit ShowFixture(const QStringList& paths, MediaPlayerFactory makePlayer = {})
         : services{dialogs, settings, programFolder.path(), {}, screenSaver}, playList(paths) {
+        options.settings = &settings;
         static const bool quiet = (passOn() = qInstallMessageHandler(quietRaise), true);
         Q_UNUSED(quiet);
         services.createPlayer = [this, makePlayer](QWidget* parent) {
@@ -56,8 +57,8 @@ struct ShowFixture {
             });
             return player;
         };
-        controller = std::make_unique<SlideshowController>(services, options, playList, &owner,
-                                                           *pointer);
+        controller =
+            std::make_unique<SlideshowController>(services, options, playList, &owner, *pointer);
     }
 
     // Start Slideshow. A single-window show is then served until it is over (at most

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the settings file, which every layer names through these: docs/settings.md says
+// what each holds. The texts are those the file has always had.
+namespace settings_key {
+
+inline const QString kFullscreenMode = QStringLiteral("Option1");
+inline const QString kSizeableMode = QStringLiteral("Option2");
+inline const QString kSeveralWindowsMode = QStringLiteral("Option3");
+inline const QString kRandomOrder = QStringLiteral("Option4");
+inline const QString kInOrder = QStringLiteral("Option5");
+inline const QString kRandomStart = QStringLiteral("Check1");
+inline const QString kMute = QStringLiteral("Check2");
+inline const QString kPlayLengthOn = QStringLiteral("Check4");
+inline const QString kLoop = QStringLiteral("Infinite Loop");
+inline const QString kPasswordLock = QStringLiteral("Password Mouse Move");
+inline const QString kPassword = QStringLiteral("Password");
+inline const QString kPlayLengthSeconds = QStringLiteral("Slideshow Interval");
+inline const QString kWindowCount = QStringLiteral("Number Of Videos");
+inline const QString kPictureSeconds = QStringLiteral("ImageTime");
+inline const QString kFileList = QStringLiteral("Videos");
+inline const QString kFolderList = QStringLiteral("Listview5");
+inline const QString kLastFolder = QStringLiteral("LastFolder");
+inline const QString kFolderBrowserStart = QStringLiteral("LastFolderDot");
+inline const QString kExtension = QStringLiteral("Extension");
+inline const QString kSampleRecord = QStringLiteral("Snapshot");
+
+} // namespace settings_key
