@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/MediaPlayer.h"
-#include "platform/MpvCore.h"
-#include "platform/MpvPictureClock.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MpvCore.h"
+#include "playback/MpvPictureClock.h"
 
 #include <atomic>
 #include <cstdint>

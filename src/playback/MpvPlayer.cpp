@@ -1,7 +1,7 @@
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 
-#include "platform/MpvVideoWindow.h"
-#include "platform/TransportBar.h"
+#include "playback/MpvVideoWindow.h"
+#include "playback/TransportBar.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/MpvCore.h"
+#include "playback/MpvCore.h"
 
-#include "platform/QuietPlayerLibraries.h"
+#include "playback/QuietPlayerLibraries.h"
 
 #include <QtDebug>
 
