@@ -3,6 +3,7 @@
 #include "playback/QuietPlayerLibraries.h"
 
 #include <QtDebug>
+#include <mpv/client.h>
 
 namespace {
 
