@@ -3,10 +3,10 @@
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
 #include "app/TerminationSignals.h"
-#include "platform/MpvPlayer.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
+#include "playback/MpvPlayer.h"
 
 #include <QApplication>
 #include <QIcon>

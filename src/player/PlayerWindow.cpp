@@ -2,9 +2,9 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
-#include "platform/MediaPlayer.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
+#include "playback/MediaPlayer.h"
 #include "player/OuterPlacement.h"
 #include "player/PasswordLock.h"
 

@@ -1,6 +1,6 @@
 #include "slideshow/PlayLengthTimer.h"
 
-#include "platform/MediaPlayer.h"
+#include "playback/MediaPlayer.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #include "medialist/PlayList.h"
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
-#include "platform/MediaPlayer.h"
+#include "playback/MediaPlayer.h"
 #include "player/PasswordLock.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/ItemSetup.h"

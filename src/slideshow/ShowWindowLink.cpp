@@ -1,6 +1,6 @@
 #include "slideshow/ShowWindowLink.h"
 
-#include "platform/MediaPlayer.h"
+#include "playback/MediaPlayer.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/Show.h"
 

@@ -3,8 +3,8 @@
 // windows use, so the double cannot drift from the real player.
 #include "GeneratedMedia.h"
 #include "ScriptedPlayer.h"
-#include "platform/MpvPlayer.h"
-#include "platform/TransportBar.h"
+#include "playback/MpvPlayer.h"
+#include "playback/TransportBar.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // the screen, its controls, and many players living and dying at once.
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
-#include "platform/MpvPlayer.h"
-#include "platform/TransportBar.h"
+#include "playback/MpvPlayer.h"
+#include "playback/TransportBar.h"
 
 #include <QScreen>
 #include <QPointer>

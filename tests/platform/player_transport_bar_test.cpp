@@ -1,6 +1,6 @@
 // The transport bar drives any MediaPlayer; here the scripted one, whose clock the test moves.
 #include "ScriptedPlayer.h"
-#include "platform/TransportBar.h"
+#include "playback/TransportBar.h"
 
 #include <QLabel>
 #include <QSlider>

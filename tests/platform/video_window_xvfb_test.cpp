@@ -1,8 +1,8 @@
 // A player whose video window is on screen can go at any moment: while it plays, and between
 // two items, when the core is loading the next.
 #include "GeneratedMedia.h"
-#include "platform/MediaPlayer.h"
-#include "platform/MpvPlayer.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MpvPlayer.h"
 
 #include <QPointer>
 #include <QTemporaryDir>

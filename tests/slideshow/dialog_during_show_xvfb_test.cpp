@@ -7,7 +7,7 @@
 #include "medialist/MediaListController.h"
 #include "platform/ControlValues.h"
 #include "platform/ListView.h"
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/ShowState.h"
 #include "slideshow/SlideshowController.h"

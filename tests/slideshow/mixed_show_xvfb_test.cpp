@@ -2,7 +2,7 @@
 // lasts its own time, whatever came before it, and a looping wall of windows never stands still.
 #include "GeneratedMedia.h"
 #include "ShowFixture.h"
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

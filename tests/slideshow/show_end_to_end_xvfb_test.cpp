@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "medialist/MediaListController.h"
 #include "platform/ListView.h"
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/SlideshowController.h"
 

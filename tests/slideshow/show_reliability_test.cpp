@@ -6,7 +6,7 @@
 #include "ShowFixture.h"
 #include "medialist/MediaListController.h"
 #include "platform/ListView.h"
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MediaPlayer.h"
+#include "playback/MediaPlayer.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 // Play states, with the values the slideshow tests.
 enum PlayState {
@@ -71,6 +70,3 @@ signals:
     void PlayStateChange(int newState);
     void Click();
 };
-
-// Makes the player of a new player window; tests pass one that makes the scripted player.
-using MediaPlayerFactory = std::function<MediaPlayer*(QWidget* parent)>;

@@ -1,4 +1,4 @@
-#include "platform/MpvPictureClock.h"
+#include "playback/MpvPictureClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/MediaPlayer.h"
-#include "platform/MpvCore.h"
-#include "platform/MpvPictureClock.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MpvCore.h"
+#include "playback/MpvPictureClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,14 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Event {
-        mpv_event_id id;
-        int64_t entry; // playlist entry of a file event
-        mpv_end_file_reason reason;
-        int error;           // of an end of file that failed
-        uint64_t watch;      // of a property change
-        bool endReached;     // eof-reached is true
-    };
+    struct Event;
 
     void open();
     void load();
@@ -79,7 +72,7 @@ private:
     void itemStarted();
     bool showsOrSounds() const;
     void failWithoutFrame();
-    void itemEnded(mpv_end_file_reason reason, int error);
+    void itemEnded(const Event& end);
     void reachEnd();
     bool currentIsPicture() const;
     void setState(int state);

@@ -5,10 +5,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <mpv/render.h>
 
 class QOffscreenSurface;
 class QThread;
+struct mpv_handle;
+struct mpv_render_context;
 
 // Draws the video of one mpv core into a native window of its own, from a render thread of its
 // own. The GUI thread never renders: a libmpv call made on it never waits for a frame that only
@@ -66,10 +67,10 @@ private:
     Setup m_setup = Setup::Pending;
     bool m_quit = false;
     bool m_frameWaiting = false;
-    bool m_redraw = false;       // the size or the exposure changed, or a hold ended
+    bool m_redraw = false; // the size or the exposure changed, or a hold ended
     bool m_holding = false;
     bool m_skippedWhileHolding = false;
-    bool m_hasSurface = false;   // the native window exists and is shown
+    bool m_hasSurface = false; // the native window exists and is shown
     bool m_exposed = false;
     bool m_boundToWindow = false; // the render thread's context is current on the window
     QSize m_pixels;

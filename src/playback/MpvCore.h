@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mpv/client.h>
+
+struct mpv_handle;
 
 // One libmpv core, created and initialised for a player widget, and the calls the player makes
 // on it. Every call is synchronous: libmpv may reorder asynchronous requests, and a stop or a

@@ -1,4 +1,4 @@
-#include "platform/QuietPlayerLibraries.h"
+#include "playback/QuietPlayerLibraries.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

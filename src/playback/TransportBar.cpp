@@ -1,6 +1,6 @@
-#include "platform/TransportBar.h"
+#include "playback/TransportBar.h"
 
-#include "platform/MediaPlayer.h"
+#include "playback/MediaPlayer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

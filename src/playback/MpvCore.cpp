@@ -1,8 +1,9 @@
-#include "platform/MpvCore.h"
+#include "playback/MpvCore.h"
 
-#include "platform/QuietPlayerLibraries.h"
+#include "playback/QuietPlayerLibraries.h"
 
 #include <QtDebug>
+#include <mpv/client.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/MpvVideoWindow.h"
+#include "playback/MpvVideoWindow.h"
 
 #include <QExposeEvent>
 #include <QOffscreenSurface>

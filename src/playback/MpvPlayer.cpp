@@ -1,7 +1,7 @@
-#include "platform/MpvPlayer.h"
+#include "playback/MpvPlayer.h"
 
-#include "platform/MpvVideoWindow.h"
-#include "platform/TransportBar.h"
+#include "playback/MpvVideoWindow.h"
+#include "playback/TransportBar.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mpv/client.h>
 #include <sys/stat.h>
 
 namespace {
@@ -31,6 +32,16 @@ QString whyNotAFile(const QString& path) {
 }
 
 } // namespace
+
+// A copy of the fields of one core event that the player reads.
+struct MpvPlayer::Event {
+    mpv_event_id id;
+    int64_t entry; // playlist entry of a file event
+    mpv_end_file_reason reason;
+    int error;       // of an end of file that failed
+    uint64_t watch;  // of a property change
+    bool endReached; // eof-reached is true
+};
 
 MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_core(output) {
     setAutoFillBackground(true);
@@ -278,7 +289,7 @@ void MpvPlayer::handle(const Event& event) {
         break;
     case MPV_EVENT_END_FILE:
         if (m_entry >= 0 && event.entry == m_entry)
-            itemEnded(event.reason, event.error);
+            itemEnded(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
         // Watched from the current item's start on, so the end is that item's own.
@@ -332,8 +343,8 @@ bool MpvPlayer::currentIsPicture() const {
            m_core.number("estimated-frame-count", 0) <= 1;
 }
 
-void MpvPlayer::itemEnded(mpv_end_file_reason reason, int error) {
-    switch (reason) {
+void MpvPlayer::itemEnded(const Event& end) {
+    switch (end.reason) {
     case MPV_END_FILE_REASON_EOF:
         reachEnd();
         break;
@@ -348,7 +359,7 @@ void MpvPlayer::itemEnded(mpv_end_file_reason reason, int error) {
         forgetItem();
         showCoreFrames();
         m_duration = 0;
-        m_failure = QString::fromUtf8(mpv_error_string(error));
+        m_failure = QString::fromUtf8(mpv_error_string(end.error));
         setState(PlayStateReady);
         break;
     default:
