@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/MediaPlayer.h"
+#include "platform/PasswordChecks.h"
 
 #include <QString>
+#include <memory>
 
 class Dialogs;
 class ScreenSaverInhibitor;
@@ -16,4 +18,6 @@ struct AppServices {
     MediaPlayerFactory createPlayer;
     // Held while a show runs.
     ScreenSaverInhibitor& screenSaver;
+    // One for all password dialogs, so that wrong passwords count across them.
+    std::unique_ptr<PasswordChecks> passwordChecks = std::make_unique<PasswordChecks>();
 };
