@@ -4,17 +4,20 @@
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
+#include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
-#include "slideshow/SlideshowController.h"
 #include "player/PlayerWindow.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 
 void MainWindow::closeForSystem() {
+    // For good: a close that waits in the password dialog meanwhile goes on without it.
     m_closingForSystem = true;
+    for (PasswordDialog* asking : findChildren<PasswordDialog*>())
+        asking->reject();
     close();
-    m_closingForSystem = false;
 }
 
 void MainWindow::lockDuringShow() {
@@ -24,9 +27,11 @@ void MainWindow::lockDuringShow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A locked show may be ended from the screen only with the password.
+    // A locked show may be ended from the screen only with the password, unless the system
+    // closes the window while it is asked for.
     if (!m_closingForSystem && m_slideshow->isShowRunning() &&
-        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services)) {
+        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services) &&
+        !m_closingForSystem) {
         event->ignore();
         return;
     }

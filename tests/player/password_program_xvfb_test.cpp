@@ -1,10 +1,11 @@
 // The program itself with its password dialog open over a locked show: a logout's SIGTERM, or
 // the show's end, closes the dialog with everything else and crashes nothing, in every play
-// mode.
+// mode; so does a SIGTERM while closing the main window asks for the password.
 #include "GeneratedMedia.h"
 #include "LockedProgram.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
+#include "WindowManager.h"
 
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void initTestCase();
     void theSystemEndsTheProgramUnderTheDialog_data() { addModes(); }
     void theSystemEndsTheProgramUnderTheDialog();
+    void theSystemEndsTheProgramWhileItsCloseAsks();
     void theShowEndsUnderTheDialog_data() { addModes(); }
     void theShowEndsUnderTheDialog();
 
@@ -65,6 +67,24 @@ void PasswordProgramTest::theSystemEndsTheProgramUnderTheDialog() {
     RunningProgram running(settings.programEnvironment());
     QVERIFY(running.start({"--start"}));
     QVERIFY2(ClickShowForPassword(mode), "no password was asked for");
+
+    running.process().terminate();
+    expectCleanExit(running.process());
+}
+
+void PasswordProgramTest::theSystemEndsTheProgramWhileItsCloseAsks() {
+    // The window manager turns the key into the main window's close.
+    WindowManager windowManager;
+    QVERIFY(windowManager.started());
+    QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
+    TempSettings settings;
+    SaveLockedShow(settings, clipsFor(2, m_longClips), 2, true);
+    RunningProgram running(settings.programEnvironment());
+    QVERIFY(running.start({"--start"}));
+    QVERIFY(waitForWindowNamed(PlayerWindowTitle(2)));
+    QVERIFY(xdotool({"windowactivate", "--sync", running.mainWindow()}));
+    QVERIFY(xdotool({"key", "alt+F4"}));
+    QVERIFY2(waitForWindowNamed(kPasswordDialogTitle), "closing did not ask for the password");
 
     running.process().terminate();
     expectCleanExit(running.process());
