@@ -104,9 +104,15 @@ void PasswordProgramTest::theShowEndsUnderTheDialog() {
     QVERIFY2(QTest::qWaitFor([&] { return !AnyWindowNamed(kPasswordDialogTitle); }, 30000),
              "the dialog stayed after its window had gone");
     QCOMPARE(running.process().state(), QProcess::Running);
-    // The main window takes the next show's start.
-    QVERIFY(running.clickStartSlideshow());
-    QVERIFY2(waitForWindowNamed(PlayerWindowTitle(mode)), "the main window did not start a show");
+    // The main window takes the next show's start, once it has seen the last window go: a
+    // click that comes before is not taken, and is given again.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return running.clickStartSlideshow() &&
+                            waitForWindowNamed(PlayerWindowTitle(mode), 5000).has_value();
+                 },
+                 60000),
+             "the main window did not start a show");
 
     running.process().terminate();
     expectCleanExit(running.process());
