@@ -6,8 +6,8 @@
 #include "platform/SettingsStore.h"
 #include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
-#include "player/PlayerWindow.h"
 #include "slideshow/SlideshowController.h"
+#include "player/PlayerWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
