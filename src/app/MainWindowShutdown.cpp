@@ -5,6 +5,7 @@
 #include "platform/ListView.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/SlideshowController.h"
@@ -33,9 +34,11 @@ constexpr int kQuit = 112;
 } // namespace
 
 void MainWindow::closeForSystem() {
+    // For good: a close that waits in the password dialog meanwhile goes on without it.
     m_closingForSystem = true;
+    for (PasswordDialog* asking : findChildren<PasswordDialog*>())
+        asking->reject();
     close();
-    m_closingForSystem = false;
 }
 
 void MainWindow::lockDuringShow() {
@@ -45,9 +48,11 @@ void MainWindow::lockDuringShow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A locked show may be ended from the screen only with the password.
+    // A locked show may be ended from the screen only with the password, unless the system
+    // closes the window while it is asked for.
     if (!m_closingForSystem && m_slideshow->isShowRunning() &&
-        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services)) {
+        PasswordLockIsOn(m_services.settings) && !AskPassword(this, m_services) &&
+        !m_closingForSystem) {
         event->ignore();
         return;
     }

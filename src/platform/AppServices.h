@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/PasswordChecks.h"
+
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class MediaPlayer;
@@ -20,4 +23,6 @@ struct AppServices {
     MediaPlayerFactory createPlayer;
     // Held while a show runs.
     ScreenSaverInhibitor& screenSaver;
+    // One for all password dialogs, so that wrong passwords count across them.
+    std::unique_ptr<PasswordChecks> passwordChecks = std::make_unique<PasswordChecks>();
 };

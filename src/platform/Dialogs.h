@@ -33,6 +33,7 @@ public:
     virtual QString browseForFolder(QWidget* owner, const QString& title,
                                     const QString& startFolder) = 0;
 
-    // Shows the window modally and returns when it is closed.
+    // Shows the window modally and returns when it is closed, or when it is gone: a window
+    // deleted with its owner meanwhile must not be touched after this returns.
     virtual void showModal(QDialog& dialog) = 0;
 };

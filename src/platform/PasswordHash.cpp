@@ -38,4 +38,11 @@ bool isHash(const QString& stored) {
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
+bool matches(const QString& stored, const QString& typed) {
+    if (isHash(stored))
+        return verify(stored, typed);
+    // Only an empty store can get here once start-up has hashed an older plain password.
+    return stored == typed;
+}
+
 } // namespace password

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -54,11 +55,13 @@ QString shownText(const QString& text) {
 
 MessageResult QtDialogs::messageBox(QWidget* owner, const QString& text, MessageButtons buttons,
                                     MessageIcon icon, const QString& caption) {
-    QMessageBox box(qtIcon(icon), caption, shownText(text),
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    owner);
-    const int answer = box.exec();
+    // On the heap: the owner deletes it if it goes first, and the box then answers No.
+    const QPointer<QMessageBox> box = new QMessageBox(
+        qtIcon(icon), caption, shownText(text),
+        buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+        owner);
+    const int answer = box->exec();
+    delete box.data();
     if (buttons == MessageButtons::Ok)
         return MessageResult::Ok;
     return answer == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;

@@ -5,18 +5,25 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormColours.h"
+#include "platform/PasswordChecks.h"
 #include "platform/PasswordEntry.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
-#include "player/PasswordLock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+
+namespace {
+// Below the buttons, a line for what the dialog waits for.
+constexpr int kStatusLineTwips = 300;
+} // namespace
 
 PasswordDialog::PasswordDialog(AppServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_pointer(new WindowPointer(this)) {
@@ -27,7 +34,7 @@ PasswordDialog::PasswordDialog(AppServices& services, QWidget* parent)
     QFont face(QStringLiteral("Arial"), 9);
     face.setBold(true);
     setFont(face);
-    setFixedSize(twips::toPixels(8040), twips::toPixels(1590));
+    setFixedSize(twips::toPixels(8040), twips::toPixels(1590 + kStatusLineTwips));
 
     passwordFrame = new QGroupBox(QStringLiteral("Password"), this);
     passwordFrame->setGeometry(twips::rect(120, 120, 7800, 840));
@@ -39,6 +46,8 @@ PasswordDialog::PasswordDialog(AppServices& services, QWidget* parent)
     okButton->setGeometry(twips::rect(120, 1080, 3840, 405));
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setGeometry(twips::rect(4080, 1080, 3840, 405));
+    statusLabel = new QLabel(this);
+    statusLabel->setGeometry(twips::rect(120, 1560, 7800, 255));
     // Enter in the box is the OK button; no button takes Enter for itself.
     okButton->setAutoDefault(false);
     cancelButton->setAutoDefault(false);
@@ -53,10 +62,15 @@ PasswordDialog::PasswordDialog(AppServices& services, QWidget* parent)
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleTimeout);
     connect(&m_idleTimer, &QTimer::timeout, this, &PasswordDialog::cancel);
+    m_waitTicks.setInterval(std::chrono::milliseconds(200));
+    connect(&m_waitTicks, &QTimer::timeout, this, &PasswordDialog::showReadiness);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+    if (parent)
+        parent->installEventFilter(this);
     load();
+    showReadiness();
 }
 
 void PasswordDialog::setIdleTimeout(std::chrono::milliseconds timeout) {
@@ -71,6 +85,12 @@ void PasswordDialog::showEvent(QShowEvent* event) {
 }
 
 bool PasswordDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent()) {
+        // The window manager's hides (a minimised window) leave the window there.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && isVisible())
+            done(QDialog::Rejected);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && m_idleTimer.isActive())
         m_idleTimer.start();
     return QDialog::eventFilter(watched, event);
@@ -90,23 +110,62 @@ void PasswordDialog::load() {
 }
 
 void PasswordDialog::confirmPassword() {
+    if (m_checking || m_services.passwordChecks->waitBeforeNextTry().count() > 0)
+        return;
     // The answer is given: the dialog closes after it, once a wrong one's box has been read.
     m_idleTimer.stop();
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton1_Click"), this);
-    bool matches = false;
-    report.step(100, [&] {
-        matches = PasswordMatches(
-            m_services.settings.getSetting(QStringLiteral("Password"), QString()), passwordEdit->text());
+    report.step(100, [this] {
+        m_services.passwordChecks->check(
+            m_services.settings.getSetting(QStringLiteral("Password"), QString()),
+            passwordEdit->text(), this,
+            [this](bool matches, std::exception_ptr failure) { answer(matches, failure); });
+        m_checking = true;
     });
-    if (matches)
+    showReadiness();
+    if (!m_checking)
+        answer(false, nullptr);
+}
+
+void PasswordDialog::answer(bool matches, std::exception_ptr failure) {
+    m_checking = false;
+    // Cancelled meanwhile: the answer comes too late.
+    if (!isVisible())
+        return;
+    showReadiness();
+    ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton1_Click"), this);
+    if (failure)
+        report.step(100, [&] { std::rethrow_exception(failure); });
+    if (matches) {
         report.step(102, [this] { m_passwordAccepted = true; });
-    else
+    } else {
+        const QPointer<PasswordDialog> alive(this);
         report.step(104, [this] {
             m_services.dialogs.messageBox(this, QStringLiteral("Invalid Password."),
                                           MessageButtons::Ok, MessageIcon::None,
                                           ApplicationTitle());
         });
+        // Its window may have gone while the box was open, and the dialog with it.
+        if (!alive || !isVisible())
+            return;
+    }
     report.step(106, [this] { done(QDialog::Accepted); });
+}
+
+void PasswordDialog::showReadiness() {
+    const std::chrono::milliseconds wait = m_services.passwordChecks->waitBeforeNextTry();
+    okButton->setEnabled(!m_checking && wait.count() == 0);
+    if (m_checking)
+        statusLabel->setText(QStringLiteral("Checking the password..."));
+    else if (wait.count() > 0)
+        statusLabel->setText(QStringLiteral("Wait %1 s before the next try.")
+                                 .arg(std::chrono::ceil<std::chrono::seconds>(wait).count()));
+    else
+        statusLabel->clear();
+    if (wait.count() == 0)
+        m_waitTicks.stop();
+    else if (!m_waitTicks.isActive())
+        m_waitTicks.start();
 }
 
 void PasswordDialog::cancel() {

@@ -3,9 +3,10 @@
 #include "platform/AppServices.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
-#include "platform/PasswordHash.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordDialog.h"
+
+#include <QPointer>
 
 bool PasswordLockIsOn(const SettingsStore& settings) {
     const QString value =
@@ -13,17 +14,14 @@ bool PasswordLockIsOn(const SettingsStore& settings) {
     return conv::isNumeric(value) && conv::toDouble(value) == 1.0;
 }
 
-bool PasswordMatches(const QString& stored, const QString& typed) {
-    if (password::isHash(stored))
-        return password::verify(stored, typed);
-    // Only an empty store can get here once start-up has hashed an older plain password.
-    return stored == typed;
-}
-
 bool AskPassword(QWidget* owner, AppServices& services) {
-    PasswordDialog dialog(services, owner);
-    services.dialogs.showModal(dialog);
-    return dialog.passwordAccepted();
+    const QPointer<QWidget> ownerAlive(owner);
+    // On the heap: the owner deletes it if it goes first.
+    const QPointer<PasswordDialog> dialog = new PasswordDialog(services, owner);
+    services.dialogs.showModal(*dialog);
+    const bool accepted = dialog && dialog->passwordAccepted() && (!owner || ownerAlive);
+    delete dialog.data();
+    return accepted;
 }
 
 bool PasswordAllowsStop(QWidget* owner, AppServices& services) {

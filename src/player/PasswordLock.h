@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 class SettingsStore;
 struct AppServices;
@@ -9,11 +7,10 @@ struct AppServices;
 // True when "Password Mouse Move" holds exactly 1, read at the moment of asking.
 bool PasswordLockIsOn(const SettingsStore& settings);
 
-// The stored value is a hash of the password, or empty when none was set.
-bool PasswordMatches(const QString& stored, const QString& typed);
-
-// Shows the password dialog owned by `owner`; true when the right password was typed.
+// Shows the password dialog owned by `owner`; true when the right password was typed. False
+// also when `owner` went away while the dialog was open: a caller that may have gone with it
+// must then touch nothing of it.
 bool AskPassword(QWidget* owner, AppServices& services);
 
-// With the lock off, true at once; with the lock on, true when the right password is typed.
+// With the lock off, true at once; with the lock on, as AskPassword.
 bool PasswordAllowsStop(QWidget* owner, AppServices& services);

@@ -142,6 +142,25 @@ private slots:
         QVERIFY(show.loadedWindows().isEmpty());
     }
 
+    // A logout while the password to close the window is asked for: the dialog goes, and the
+    // window closes as the system asked.
+    void theSystemClosesTheWindowWhileItAsksForThePassword() {
+        MainWindowShow show({"/v/1.mp4", "/v/2.mp4"});
+        show.lock(QStringLiteral("pw"));
+        show.fx.dialogs.whileModal = [&](QDialog&) { show.form->closeForSystem(); };
+        bool asked = false;
+        show.onPlay = [&](ScriptedPlayer&) {
+            if (!std::exchange(asked, true))
+                show.form->close();
+        };
+        show.chooseMode(2);
+        QVERIFY(show.start());
+        QCOMPARE(show.fx.dialogs.modals.size(), 1);
+        QVERIFY(!show.form->isVisible());
+        QVERIFY(show.state().stopRequested);
+        QVERIFY(show.loadedWindows().isEmpty());
+    }
+
     void theSystemClosesALockedShowWithoutAPassword() {
         MainWindowShow show({"/v/1.mp4", "/v/2.mp4"});
         show.lock(QStringLiteral("pw"));

@@ -16,6 +16,7 @@
 #include "slideshow/ShowState.h"
 #include "slideshow/SlideshowController.h"
 
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +138,7 @@ private slots:
     void initTestCase();
     void leftAloneItClosesAsCancel_data();
     void leftAloneItClosesAsCancel();
+    void theWindowGoesUnderTheBoxOfAWrongPassword();
 
 private:
     QTemporaryDir m_media;
@@ -187,6 +189,39 @@ void PasswordDialogTest::leftAloneItClosesAsCancel() {
     QCOMPARE(player.URL(), m_clip);
     QCOMPARE(player.playState(), PlayStatePlaying);
     QTRY_VERIFY(player.currentPosition() > watch.positionAtClose);
+}
+
+// The show's window goes, as at the end of a show, while the box of a wrong password stands
+// over the dialog over it: the box and the dialog go with it.
+void PasswordDialogTest::theWindowGoesUnderTheBoxOfAWrongPassword() {
+    LockedShow show(m_clip);
+    show.controller.startSlideshow();
+    const QList<PlayerWindow*> windows = show.controller.loadedWindows();
+    QCOMPARE(windows.size(), 1);
+    const QPointer<PlayerWindow> window = windows[0];
+    MediaPlayer& player = *window->player;
+    QTRY_COMPARE(player.playState(), PlayStatePlaying);
+
+    // What follows runs inside the dialog's and the box's own event loops.
+    bool typed = false;
+    bool boxSeen = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (qobject_cast<PasswordDialog*>(modal) && !typed) {
+            typed = true;
+            xdotool({"type", "wrong"});
+            xdotool({"key", "Return"});
+        } else if (qobject_cast<QMessageBox*>(modal) && window) {
+            boxSeen = true;
+            window->unload();
+        }
+    });
+    watch.start(50ms);
+    const QPoint centre = player.mapToGlobal(player.rect().center());
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(boxSeen && !window, 30000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(PasswordDialogTest)

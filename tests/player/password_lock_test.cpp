@@ -1,4 +1,5 @@
 #include "PasswordScript.h"
+#include "ScriptedClock.h"
 #include "ScriptedPlayer.h"
 #include "ShowFixture.h"
 #include "TempSettings.h"
@@ -6,9 +7,12 @@
 #include "player/PasswordLock.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -19,6 +23,12 @@ struct LockFixture {
     SettingsStore settings;
     RecordingScreenSaver screenSaver;
     AppServices services{dialogs, settings, programFolder.path(), nullptr, screenSaver};
+
+    std::shared_ptr<ScriptedClock> scriptClock() {
+        auto clock = std::make_shared<ScriptedClock>();
+        services.passwordChecks = std::make_unique<PasswordChecks>(clock);
+        return clock;
+    }
 };
 
 // A show whose one item plays in the fullscreen window, where the test clicks.
@@ -41,6 +51,7 @@ struct ClickedShow {
 
 void pressEnter(PasswordDialog& dialog) {
     QTest::keyClick(dialog.passwordEdit, Qt::Key_Return);
+    WaitForAnswer(dialog);
 }
 void pressCancel(PasswordDialog& dialog) {
     dialog.cancelButton->click();
@@ -168,6 +179,144 @@ private slots:
         QVERIFY(!AskPassword(&window, fx.services));
         QCOMPARE(fx.dialogs.boxTexts(), QStringList{"Invalid Password."});
         QVERIFY(openUnderTheBox);
+    }
+
+    void whileThePasswordIsCheckedTheDialogSaysSoAndTakesNoOtherAnswer() {
+        LockFixture fx;
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
+        QString status;
+        bool okEnabled = true;
+        AnswerPassword(fx.dialogs, QStringLiteral("nope"), [&](PasswordDialog& dialog) {
+            dialog.okButton->click();
+            status = dialog.statusLabel->text();
+            okEnabled = dialog.okButton->isEnabled();
+            QTest::keyClick(dialog.passwordEdit, Qt::Key_Return);
+            WaitForAnswer(dialog);
+        });
+        QWidget window;
+        QVERIFY(!AskPassword(&window, fx.services));
+        QCOMPARE(status, QStringLiteral("Checking the password..."));
+        QVERIFY(!okEnabled);
+        QCOMPARE(fx.dialogs.boxTexts(), QStringList{"Invalid Password."});
+    }
+
+    // The hash of a check costs what it costs in use; the GUI thread goes on meanwhile. A tick
+    // delayed past the bound by a loaded machine fails one check, not three.
+    void theWindowAnswersWhileThePasswordIsChecked() {
+        LockFixture fx;
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
+        QWidget window;
+        QList<qint64> longestGaps;
+        for (int check = 0; check < 3; ++check) {
+            qint64 longestGap = 0;
+            AnswerPassword(fx.dialogs, QStringLiteral("pw"), [&](PasswordDialog& dialog) {
+                QElapsedTimer sinceTick;
+                QTimer ticks;
+                ticks.setInterval(10ms);
+                connect(&ticks, &QTimer::timeout,
+                        [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+                ticks.start();
+                sinceTick.start();
+                PressOk(dialog);
+                longestGap = std::max(longestGap, sinceTick.elapsed());
+            });
+            QVERIFY(AskPassword(&window, fx.services));
+            longestGaps << longestGap;
+            if (longestGap < 100)
+                return;
+        }
+        QFAIL(qPrintable(QStringLiteral("the GUI thread stood still for %1 ms")
+                             .arg(*std::min_element(longestGaps.begin(), longestGaps.end()))));
+    }
+
+    void wrongPasswordsMakeTheNextDialogWait_data() {
+        QTest::addColumn<int>("wrongBefore");
+        QTest::addColumn<int>("waitSeconds");
+        QTest::newRow("after 2 wrong") << 2 << 0;
+        QTest::newRow("after 3 wrong") << 3 << 1;
+        QTest::newRow("after 5 wrong") << 5 << 4;
+        QTest::newRow("after 9 wrong") << 9 << 30;
+    }
+    void wrongPasswordsMakeTheNextDialogWait() {
+        QFETCH(int, wrongBefore);
+        QFETCH(int, waitSeconds);
+        LockFixture fx;
+        const std::shared_ptr<ScriptedClock> clock = fx.scriptClock();
+        // No password set, so that the checks take no time: the empty entry is the right one.
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QString());
+        QWidget window;
+        AnswerPassword(fx.dialogs, QStringLiteral("nope"));
+        for (int k = 0; k < wrongBefore; ++k) {
+            clock->advance(30s);
+            QVERIFY(!AskPassword(&window, fx.services));
+        }
+        const auto waitText = [](int seconds) {
+            return QStringLiteral("Wait %1 s before the next try.").arg(seconds);
+        };
+        AnswerPassword(fx.dialogs, QString(), [&](PasswordDialog& dialog) {
+            if (waitSeconds > 0) {
+                QCOMPARE(dialog.statusLabel->text(), waitText(waitSeconds));
+                QVERIFY(!dialog.okButton->isEnabled());
+                clock->advance(std::chrono::seconds(waitSeconds - 1));
+                QTRY_COMPARE(dialog.statusLabel->text(), waitText(1));
+                // The right one, given too early, is not even checked.
+                QTest::keyClick(dialog.passwordEdit, Qt::Key_Return);
+                QVERIFY(dialog.isVisible());
+                QCOMPARE(dialog.statusLabel->text(), waitText(1));
+                clock->advance(1s);
+            }
+            QTRY_VERIFY(dialog.okButton->isEnabled());
+            QCOMPARE(dialog.statusLabel->text(), QString());
+            PressOk(dialog);
+        });
+        QVERIFY(AskPassword(&window, fx.services));
+        // The right password starts the count again.
+        QCOMPARE(fx.services.passwordChecks->waitBeforeNextTry().count(), 0);
+    }
+
+    // Its window goes while the dialog is open: a show that ends, the program closing it.
+    void theDialogGoesWithItsWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("duringBox"); // while the box of a wrong password is open
+        QTest::newRow("deleted") << "delete" << false;
+        QTest::newRow("closed") << "close" << false;
+        QTest::newRow("hidden") << "hide" << false;
+        QTest::newRow("deleted under the box") << "delete" << true;
+        QTest::newRow("closed under the box") << "close" << true;
+    }
+    void theDialogGoesWithItsWindow() {
+        QFETCH(QString, how);
+        QFETCH(bool, duringBox);
+        LockFixture fx;
+        SetPasswordLock(fx.settings, QStringLiteral("1"), QStringLiteral("pw"));
+        QPointer<QWidget> window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        const auto takeAway = [&] {
+            if (how == QLatin1String("delete"))
+                delete window.data();
+            else if (how == QLatin1String("close"))
+                window->close();
+            else
+                window->hide();
+        };
+        QPointer<QDialog> asked;
+        fx.dialogs.whileModal = [&](QDialog& dialog) {
+            asked = &dialog;
+            if (duringBox) {
+                fx.dialogs.whileMessageBox = [&](const ScriptedDialogs::Box&) { takeAway(); };
+                QTest::keyClicks(static_cast<PasswordDialog&>(dialog).passwordEdit, "nope");
+                static_cast<PasswordDialog&>(dialog).okButton->click();
+            } else {
+                takeAway();
+            }
+            QTRY_VERIFY(!asked || !asked->isVisible());
+        };
+        QVERIFY(!AskPassword(window, fx.services));
+        QVERIFY(!asked);
+        QCOMPARE(fx.dialogs.boxTexts(),
+                 duringBox ? QStringList{"Invalid Password."} : QStringList());
+        delete window.data();
     }
 
     void dialogLayout() {

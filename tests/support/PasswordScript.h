@@ -18,8 +18,17 @@ inline void SetPasswordLock(SettingsStore& settings, const QString& lockValue,
                          password.isEmpty() ? QString() : password::hash(password));
 }
 
+// The typed password is checked on a worker thread: the dialog closes once the answer is in
+// and, for a wrong one, its box has been answered.
+inline void WaitForAnswer(PasswordDialog& dialog) {
+    const QPointer<PasswordDialog> alive(&dialog);
+    QVERIFY2(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 60000),
+             "the password dialog did not answer");
+}
+
 inline void PressOk(PasswordDialog& dialog) {
     dialog.okButton->click();
+    WaitForAnswer(dialog);
 }
 
 // Answers every password dialog from now on: types `entry`, then `finish` ends the dialog.

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 
 MessageResult ScriptedDialogs::messageBox(QWidget*, const QString& text, MessageButtons buttons,
                                           MessageIcon icon, const QString& caption) {
@@ -35,10 +36,11 @@ void ScriptedDialogs::showModal(QDialog& dialog) {
     modals << &dialog;
     dialog.setModal(true);
     dialog.show();
+    const QPointer<QDialog> alive(&dialog);
     if (whileModal)
         whileModal(dialog);
-    if (dialog.isVisible())
-        dialog.reject();
+    if (alive && alive->isVisible())
+        alive->reject();
 }
 
 QStringList ScriptedDialogs::boxTexts() const {

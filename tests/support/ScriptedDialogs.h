@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 // Records every box and prompt and answers from queues the test fills. An empty queue answers
@@ -26,7 +27,7 @@ public:
     QStringList fileDialogTitles;
     QStringList fileDialogFilters;
     QList<QPair<QString, QString>> folderBrowsers; // title, start folder
-    QList<QDialog*> modals;
+    QList<QPointer<QDialog>> modals;               // null once a window is deleted
 
     QList<MessageResult> messageAnswers;
     QList<std::optional<QString>> inputAnswers;
