@@ -9,6 +9,12 @@
 #include <QApplication>
 #include <QCursor>
 
+namespace load_label {
+// "Form2.Form_Load"
+constexpr int kIcon = 100;
+constexpr int kPointerToCorner = 102;
+} // namespace load_label
+
 using namespace std::chrono_literals;
 
 FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
@@ -30,8 +36,9 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
 
 void FullscreenPlayerWindow::load() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form2.Form_Load"), this);
-    report.step(100, [&] { setWindowIcon(QApplication::windowIcon()); });
+    report.step(load_label::kIcon, [&] { setWindowIcon(QApplication::windowIcon()); });
     // The screen size in twips, taken as pixels, lies beyond the bottom-right corner, where
     // the pointer then rests out of the picture.
-    report.step(102, [] { QCursor::setPos(twips::screenWidth(), twips::screenHeight()); });
+    report.step(load_label::kPointerToCorner,
+                [] { QCursor::setPos(twips::screenWidth(), twips::screenHeight()); });
 }

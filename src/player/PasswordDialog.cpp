@@ -7,6 +7,7 @@
 #include "platform/FormColours.h"
 #include "platform/PasswordChecks.h"
 #include "platform/PasswordEntry.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
@@ -19,6 +20,29 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+namespace {
+
+// "Form3.Form_Load"
+namespace load_label {
+constexpr int kColours = 100;
+constexpr int kIcon = 102;
+constexpr int kPointerFileExists = 104;
+constexpr int kLoadPointer = 106;
+} // namespace load_label
+
+// "Form3.PushButton1_Click": OK, and Enter in the box.
+namespace ok_label {
+constexpr int kCheck = 100;
+constexpr int kAccept = 102;
+constexpr int kRefuse = 104;
+constexpr int kClose = 106;
+} // namespace ok_label
+
+// "Form3.PushButton2_Click"
+constexpr int kCancelCloses = 100;
+
+} // namespace
 
 namespace {
 // Below the buttons, a line for what the dialog waits for.
@@ -98,11 +122,12 @@ bool PasswordDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void PasswordDialog::load() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.Form_Load"), this);
-    report.step(100, [this] { ResetFormColours(this); });
-    report.step(102, [this] { setWindowIcon(QApplication::windowIcon()); });
+    report.step(load_label::kColours, [this] { ResetFormColours(this); });
+    report.step(load_label::kIcon, [this] { setWindowIcon(QApplication::windowIcon()); });
     const QString cursorFile = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
-    if (report.test(104, [&] { return QFileInfo::exists(cursorFile); })) {
-        report.step(106, [&] {
+    if (report.test(load_label::kPointerFileExists,
+                    [&] { return QFileInfo::exists(cursorFile); })) {
+        report.step(load_label::kLoadPointer, [&] {
             if (const auto cursor = WindowPointer::loadCursorFile(cursorFile))
                 m_pointer->setCustomCursor(*cursor);
         });
@@ -115,9 +140,9 @@ void PasswordDialog::confirmPassword() {
     // The answer is given: the dialog closes after it, once a wrong one's box has been read.
     m_idleTimer.stop();
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton1_Click"), this);
-    report.step(100, [this] {
+    report.step(ok_label::kCheck, [this] {
         m_services.passwordChecks->check(
-            m_services.settings.getSetting(QStringLiteral("Password"), QString()),
+            m_services.settings.getSetting(settings_key::kPassword, QString()),
             passwordEdit->text(), this,
             [this](bool matches, std::exception_ptr failure) { answer(matches, failure); });
         m_checking = true;
@@ -135,12 +160,12 @@ void PasswordDialog::answer(bool matches, std::exception_ptr failure) {
     showReadiness();
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton1_Click"), this);
     if (failure)
-        report.step(100, [&] { std::rethrow_exception(failure); });
+        report.step(ok_label::kCheck, [&] { std::rethrow_exception(failure); });
     if (matches) {
-        report.step(102, [this] { m_passwordAccepted = true; });
+        report.step(ok_label::kAccept, [this] { m_passwordAccepted = true; });
     } else {
         const QPointer<PasswordDialog> alive(this);
-        report.step(104, [this] {
+        report.step(ok_label::kRefuse, [this] {
             m_services.dialogs.messageBox(this, QStringLiteral("Invalid Password."),
                                           MessageButtons::Ok, MessageIcon::None,
                                           ApplicationTitle());
@@ -149,7 +174,7 @@ void PasswordDialog::answer(bool matches, std::exception_ptr failure) {
         if (!alive || !isVisible())
             return;
     }
-    report.step(106, [this] { done(QDialog::Accepted); });
+    report.step(ok_label::kClose, [this] { done(QDialog::Accepted); });
 }
 
 void PasswordDialog::showReadiness() {
@@ -170,7 +195,7 @@ void PasswordDialog::showReadiness() {
 
 void PasswordDialog::cancel() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form3.PushButton2_Click"), this);
-    report.step(100, [this] { done(QDialog::Rejected); });
+    report.step(kCancelCloses, [this] { done(QDialog::Rejected); });
 }
 
 void PasswordDialog::closeEvent(QCloseEvent* event) {

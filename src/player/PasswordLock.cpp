@@ -3,14 +3,14 @@
 #include "platform/AppServices.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordDialog.h"
 
 #include <QPointer>
 
 bool PasswordLockIsOn(const SettingsStore& settings) {
-    const QString value =
-        settings.getSetting(QStringLiteral("Password Mouse Move"), QStringLiteral("0"));
+    const QString value = settings.getSetting(settings_key::kPasswordLock, QStringLiteral("0"));
     return conv::isNumeric(value) && conv::toDouble(value) == 1.0;
 }
 

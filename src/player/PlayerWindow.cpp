@@ -15,6 +15,11 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+namespace key_label {
+// "FormN.Form_KeyPress": the last letter of "hide".
+constexpr int kHideInstruction = 140;
+} // namespace key_label
+
 namespace {
 
 constexpr int kEscape = 27;
@@ -170,7 +175,7 @@ void PlayerWindow::keyPressEvent(QKeyEvent* event) {
     if (m_typing.feed(key)) {
         ErrorReport report(m_services.dialogs, objectName() + QStringLiteral(".Form_KeyPress"),
                            this);
-        hideInstruction(report, 140);
+        hideInstruction(report, key_label::kHideInstruction);
     }
     event->accept();
 }

@@ -7,6 +7,11 @@
 
 #include <QApplication>
 
+namespace load_label {
+// "Form4.Form_Load"
+constexpr int kIcon = 100;
+} // namespace load_label
+
 SizeablePlayerWindow::SizeablePlayerWindow(AppServices& services)
     : PlayerWindow(services, QStringLiteral("Form4"), 8250, 6435, 9) {
     setWindowTitle(QStringLiteral("Form4"));
@@ -20,5 +25,5 @@ SizeablePlayerWindow::SizeablePlayerWindow(AppServices& services)
 
 void SizeablePlayerWindow::load() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Form4.Form_Load"), this);
-    report.step(100, [&] { setWindowIcon(QApplication::windowIcon()); });
+    report.step(load_label::kIcon, [&] { setWindowIcon(QApplication::windowIcon()); });
 }

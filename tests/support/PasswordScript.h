@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "platform/PasswordHash.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordDialog.h"
 
@@ -13,8 +14,8 @@
 // Stores the lock setting and the password as the options panel would: a hash, or nothing.
 inline void SetPasswordLock(SettingsStore& settings, const QString& lockValue,
                             const QString& password) {
-    settings.saveSetting(QStringLiteral("Password Mouse Move"), lockValue);
-    settings.saveSetting(QStringLiteral("Password"),
+    settings.saveSetting(settings_key::kPasswordLock, lockValue);
+    settings.saveSetting(settings_key::kPassword,
                          password.isEmpty() ? QString() : password::hash(password));
 }
 
