@@ -351,9 +351,13 @@ void MpvPlayerTest::pictureIsTimedByDisplayTime() {
     MpvPlayer player(nullptr, MpvPlayer::Output::Headless);
     player.setPictureDuration(1.0);
     QElapsedTimer shown;
+    // Timed from the moment the player says it plays, not from when a poll sees it.
+    QObject::connect(&player, &MediaPlayer::PlayStateChange, &player, [&shown](int state) {
+        if (state == PlayStatePlaying && !shown.isValid())
+            shown.start();
+    });
     player.setURL(media("still.gif"));
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
-    shown.start();
     QCOMPARE(player.duration(), 1.0);
     QTRY_VERIFY(player.currentPosition() > 0.1);
     player.pause();

@@ -45,6 +45,7 @@ struct LockedShow {
 
     explicit LockedShow(const QString& clip) : playList({clip}) {
         SetPasswordLock(settings, QStringLiteral("1"), QStringLiteral("pw"));
+        options.settings = &settings;
         options.setMode(3);
         options.order = ScriptedShowOptions::Order::InOrder;
         options.muteTicked = true;
