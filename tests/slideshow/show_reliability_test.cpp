@@ -231,8 +231,9 @@ void ShowReliabilityTest::loopingShowOfUndecodablePicturesBacksOff() {
         qPrintable(
             QStringLiteral("%1 pictures opened in %2 ms").arg(opened).arg(sinceStart.elapsed())));
     QVERIFY2(twoPasses, qPrintable(warnings.lines.join('\n')));
-    // One line for each failed opening (one may be under way in each window).
-    QVERIFY2(logged <= opened && logged >= opened - windows,
+    // One line for each failed opening (one may be under way). The windows of a wall share the
+    // in-order position, so a slow window's pass may meet a path twice, which it logs once.
+    QVERIFY2(logged <= opened && (windows > 1 || logged >= opened - 1),
              qPrintable(QStringLiteral("%1 lines for %2 openings").arg(logged).arg(opened)));
     for (const QString& path : pictures)
         QVERIFY2(!warnings.lines
