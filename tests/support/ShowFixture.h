@@ -57,7 +57,7 @@ struct ShowFixture {
             return player;
         };
         controller = std::make_unique<SlideshowController>(services, options, playList, &owner,
-                                                           *pointer);
+                                                           *pointer, BackoffWaits());
     }
 
     // Start Slideshow. A single-window show is then served until it is over (at most
