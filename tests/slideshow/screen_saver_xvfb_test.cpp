@@ -69,10 +69,10 @@ bool setScreenSaverTimeout(int seconds) {
 
 // ESC in the fullscreen show's window, as a person presses it there.
 bool pressEscapeInTheShow() {
-    const std::optional<QStringList> player =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Slideshow$"});
-    return player && player->size() == 1 &&
-           xdotool({"windowactivate", "--sync", player->first()}) && xdotool({"key", "Escape"});
+    const std::optional<QStringList> player = waitForWindowsNamed(
+        QStringLiteral("^Slideshow$"), [](const QStringList& found) { return found.size() == 1; });
+    return player && xdotool({"windowactivate", "--sync", player->first()}) &&
+           xdotool({"key", "Escape"});
 }
 
 } // namespace
@@ -126,9 +126,7 @@ void ScreenSaverTest::heldOffWhileAShowRuns() {
     QVERIFY(program.start());
     QVERIFY(setScreenSaverTimeout(3));
     QVERIFY(program.clickStartSlideshow());
-    QVERIFY(!xdotool({"search", "--sync", "--onlyvisible", "--name", "^(Slideshow|Now playing .*)$"})
-                 .value_or(QStringList())
-                 .isEmpty());
+    QVERIFY(waitForWindowNamed(QStringLiteral("^(Slideshow|Now playing .*)$")));
 
     // Nobody touches anything for longer than the saver's timeout.
     QVERIFY2(QTest::qWaitFor([&] { return saver.idle() >= 4500; }, 30000),
