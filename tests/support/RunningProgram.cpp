@@ -79,6 +79,8 @@ bool RunningProgram::start(const QStringList& arguments) {
 }
 
 bool RunningProgram::clickStartSlideshow() {
-    return xdotool({"mousemove", "--sync", "--window", m_mainWindow, "796", "344"}) &&
-           xdotool({"click", "1"});
+    // One command line, whose move the server takes before the click. Not --sync: when the
+    // pointer is there already (a show left it on the button) xdotool waits some 15 s for a
+    // motion that never comes.
+    return xdotool({"mousemove", "--window", m_mainWindow, "796", "344", "click", "1"}).has_value();
 }
