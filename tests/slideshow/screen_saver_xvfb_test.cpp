@@ -123,10 +123,12 @@ void ScreenSaverTest::heldOffWhileAShowRuns() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_media.filePath("no-bus"));
     RunningProgram program(environment);
+    // Off until the show runs, so that a slow start cannot let it come on before the show holds
+    // it off; a row before may have left a short timeout.
+    QVERIFY(setScreenSaverTimeout(0));
     QVERIFY(program.start());
     QVERIFY(program.clickStartSlideshow());
     QVERIFY(waitForWindowNamed(QStringLiteral("^(Slideshow|Now playing .*)$")));
-    // Set once the show runs, so that a slow start cannot let the saver come on before it.
     QVERIFY(setScreenSaverTimeout(1));
 
     // Nobody touches anything for twice the saver's timeout.
