@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 #include <clocale>
 #include <ctime>
@@ -97,11 +98,11 @@ public:
     // This moment, as a moment of no player.
     Moment now() const { return {QString(), false, m_clock.elapsed(), processCpuSeconds()}; }
 
-    qsizetype failures(const QString& path = QString()) const {
+    qsizetype failures(const QString& path) const {
         qsizetype count = 0;
         for (const QList<Moment>& moments : players)
             for (const Moment& moment : moments)
-                count += moment.failed && (path.isEmpty() || moment.path == path);
+                count += moment.failed && moment.path == path;
         return count;
     }
     // Whether every player has given up `count` items.
@@ -112,6 +113,27 @@ public:
             return std::count_if(moments.cbegin(), moments.cend(),
                                  [](const Moment& moment) { return moment.failed; }) >= count;
         });
+    }
+
+    // The lines the show logs about the failures: one for each path in each pass of `items`
+    // failures in a player.
+    qsizetype logLines(qsizetype items) const {
+        qsizetype lines = 0;
+        for (const QList<Moment>& moments : players) {
+            QSet<QString> inPass;
+            qsizetype failed = 0;
+            for (const Moment& moment : moments) {
+                if (!moment.failed)
+                    continue;
+                if (!inPass.contains(moment.path)) {
+                    inPass.insert(moment.path);
+                    ++lines;
+                }
+                if (++failed % items == 0)
+                    inPass.clear();
+            }
+        }
+        return lines;
     }
 
     // A player's rest after a pass of failures: from the last failure to the next opening.
@@ -315,7 +337,7 @@ void ShowReliabilityTest::loopingShowOfUndecodablePicturesBacksOff() {
     // Two passes in each window, with a rest between them.
     const bool twoPasses =
         QTest::qWaitFor([&] { return attempts.eachFailed(2 * pictures.size(), windows); }, 60000);
-    const qsizetype failed = attempts.failures();
+    const qsizetype lines = attempts.logLines(pictures.size());
     const qsizetype logged = failuresLogged(warnings);
     unloadAll(show.controller->loadedWindows());
 
@@ -324,9 +346,12 @@ void ShowReliabilityTest::loopingShowOfUndecodablePicturesBacksOff() {
     QVERIFY(rests.size() >= windows);
     const QStringList faults = shortRests(rests, ShowFixture::kShortFailureWaits);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    // One line for each failure (the show may not have heard of the last one in each window).
-    QVERIFY2(logged <= failed && logged >= failed - windows,
-             qPrintable(QStringLiteral("%1 lines for %2 failures").arg(logged).arg(failed)));
+    // One line for each path failed in a pass (the show may not have heard of the last failure
+    // in each window); the windows share the play list, so a window's pass can meet a path
+    // twice.
+    QVERIFY2(logged <= lines && logged >= lines - windows,
+             qPrintable(
+                 QStringLiteral("%1 lines for %2 paths failed in a pass").arg(logged).arg(lines)));
     for (const QString& path : pictures)
         QVERIFY2(!warnings.lines
                       .filter(QRegularExpression("^Cannot play " +
