@@ -82,7 +82,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
         services, this);
     showListActivity();
     m_slideshow = new SlideshowController(services, *this, m_mediaLists->playList(), this,
-                                          *m_pointer, this);
+                                          *m_pointer, BackoffWaits(), this);
     connect(m_slideshow, &SlideshowController::showRunningChanged, this,
             &MainWindow::lockDuringShow);
     connect(startButton, &QPushButton::clicked, this, &MainWindow::startSlideshow);

@@ -3,7 +3,7 @@
 #include <QtDebug>
 #include <algorithm>
 
-using namespace std::chrono_literals;
+FailureBackoff::FailureBackoff(BackoffWaits waits) : m_waits(waits), m_nextWait(waits.first) {}
 
 std::chrono::milliseconds FailureBackoff::failed(const QString& path, const QString& reason,
                                                  qsizetype count) {
@@ -12,16 +12,16 @@ std::chrono::milliseconds FailureBackoff::failed(const QString& path, const QStr
         qWarning().noquote() << QStringLiteral("Cannot play %1: %2").arg(path, reason);
     }
     if (++m_failuresInPass < std::max<qsizetype>(count, 1))
-        return 0ms;
+        return std::chrono::milliseconds(0);
     startPass();
     const std::chrono::milliseconds wait = m_nextWait;
-    m_nextWait = std::min(m_nextWait * 2, std::chrono::milliseconds(10s));
+    m_nextWait = std::min(m_nextWait * 2, m_waits.longest);
     return wait;
 }
 
 void FailureBackoff::played() {
     startPass();
-    m_nextWait = 1s;
+    m_nextWait = m_waits.first;
 }
 
 void FailureBackoff::startPass() {

@@ -4,12 +4,21 @@
 #include <QString>
 #include <chrono>
 
+// How long a show waits after a pass of its play list in which nothing could be played: `first`
+// after the first such pass, twice as long after each further one, at most `longest`.
+struct BackoffWaits {
+    std::chrono::milliseconds first{std::chrono::seconds(1)};
+    std::chrono::milliseconds longest{std::chrono::seconds(10)};
+};
+
 // Keeps a looping show in which nothing can be played (a pulled USB stick, a folder of broken
 // files) from retrying without pause: once a whole pass of the play list has failed, the show
-// waits before the next pass, one second at first and twice as long after each further failed
-// pass, up to ten seconds. Each failing path is logged once per pass, with the player's reason.
+// waits before the next pass, longer after each further failed pass. Each failing path is
+// logged once per pass, with the player's reason.
 class FailureBackoff {
 public:
+    explicit FailureBackoff(BackoffWaits waits);
+
     // An item of a play list of `count` items could not be played. Returns how long to wait
     // before the next item: zero until a whole pass has failed.
     std::chrono::milliseconds failed(const QString& path, const QString& reason, qsizetype count);
@@ -20,7 +29,8 @@ public:
 private:
     void startPass();
 
+    BackoffWaits m_waits;
     qsizetype m_failuresInPass = 0;
     QSet<QString> m_loggedInPass;
-    std::chrono::milliseconds m_nextWait{1000};
+    std::chrono::milliseconds m_nextWait;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slideshow/FailureBackoff.h"
+
 class PlayList;
 class QWidget;
 class RandomSource;
@@ -8,7 +10,8 @@ class WindowPointer;
 struct AppServices;
 
 // What every show works with: the services, the options and the play list as they stand, the
-// window that owns the show's message boxes, its pointer, and the random source of all picks.
+// window that owns the show's message boxes, its pointer, the random source of all picks, and
+// how long a show rests after a pass in which nothing could be played.
 struct ShowContext {
     AppServices& services;
     const ShowOptions& options;
@@ -16,4 +19,5 @@ struct ShowContext {
     QWidget* owner;
     WindowPointer& pointer;
     RandomSource& random;
+    BackoffWaits failureWaits;
 };

@@ -60,7 +60,7 @@ bool SizeableItemOver(int state) {
 
 SingleWindowShow::SingleWindowShow(const ShowContext& show, ShowWindowList& windows,
                                    QObject* parent)
-    : Show(show, windows, parent) {
+    : Show(show, windows, parent), m_failures(show.failureWaits) {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, [this] {
         ++m_played;

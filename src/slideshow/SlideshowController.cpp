@@ -25,8 +25,9 @@ constexpr int kEnoughItemsForTheWindows = 100;
 
 SlideshowController::SlideshowController(AppServices& services, const ShowOptions& options,
                                          const PlayList& playList, QWidget* owner,
-                                         WindowPointer& pointer, QObject* parent)
-    : QObject(parent), m_show{services, options, playList, owner, pointer, m_random} {
+                                         WindowPointer& pointer, BackoffWaits failureWaits,
+                                         QObject* parent)
+    : QObject(parent), m_show{services, options, playList, owner, pointer, m_random, failureWaits} {
     connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::updateRunning);
 }
 

@@ -15,12 +15,13 @@ struct ShowState;
 
 // Start Slideshow: builds the show of the play mode chosen, starts it and keeps it while it
 // runs, with the windows the shows make. The options and the play list are read as they stand
-// whenever a show needs them.
+// whenever a show needs them; `failureWaits` paces the shows in which nothing can be played.
 class SlideshowController : public QObject {
     Q_OBJECT
 public:
     SlideshowController(AppServices& services, const ShowOptions& options, const PlayList& playList,
-                        QWidget* owner, WindowPointer& pointer, QObject* parent = nullptr);
+                        QWidget* owner, WindowPointer& pointer, BackoffWaits failureWaits,
+                        QObject* parent = nullptr);
     ~SlideshowController() override;
 
     // Start Slideshow: checks the play list and the number of windows, then starts the show

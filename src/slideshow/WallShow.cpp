@@ -97,7 +97,7 @@ void WallShow::start() {
         });
         m_show.pointer.setValue(WindowPointer::Busy);
         auto* window = new SizeablePlayerWindow(m_show.services);
-        auto made = std::make_unique<WallPane>();
+        auto made = std::make_unique<WallPane>(m_show.failureWaits);
         WallPane& pane = *made;
         attach(window, std::move(made));
         pane.retry.setSingleShot(true);

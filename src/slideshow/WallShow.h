@@ -26,6 +26,7 @@ protected:
 private:
     // A window of the wall: its own failures and the retry after a failed pass.
     struct WallPane : Pane {
+        explicit WallPane(BackoffWaits waits) : failures(waits) {}
         FailureBackoff failures;
         QTimer retry;
     };

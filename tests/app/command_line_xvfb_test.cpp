@@ -90,21 +90,13 @@ void CommandLineTest::startPlaysTheSavedShow() {
     QProcessEnvironment environment = settings.programEnvironment();
     RunningProgram running(environment);
     QVERIFY(running.start({"--start"}));
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     return !xdotool({"search", "--onlyvisible", "--name", playerTitle})
-                                 .value_or(QStringList())
-                                 .isEmpty();
-                 },
-                 60000),
-             "no player window came to play");
+    const std::optional<QString> player = waitForWindowNamed(playerTitle);
+    QVERIFY2(player, "no player window came to play");
     QCOMPARE(running.process().state(), QProcess::Running);
     if (!playMode.contains(QStringLiteral("Password%20Mouse%20Move=1")))
         return;
     // Locked as a show started by the button is: a click on the video asks for the password
     // instead of ending the show.
-    const std::optional<QString> player = waitForWindowNamed(playerTitle);
-    QVERIFY(player);
     QVERIFY(xdotool({"mousemove", "--sync", "--window", *player, "100", "100"}));
     QVERIFY(xdotool({"click", "1"}));
     QVERIFY2(waitForWindowNamed(QStringLiteral("^Enter Password$")), "no password was asked for");

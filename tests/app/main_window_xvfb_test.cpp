@@ -283,15 +283,14 @@ void MainWindowTest::handPointerShowsOverEveryPushButton() {
 
     // The shortcut keys' window takes the same hand for its Close button.
     QVERIFY(clickAt(window, inWindow(form.shortcutKeysButton).center()));
-    const std::optional<QStringList> keysWindow =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Shortcut Keys$"});
-    QVERIFY(keysWindow && !keysWindow->isEmpty());
+    const std::optional<QString> keysWindow = waitForWindowNamed(QStringLiteral("^Shortcut Keys$"));
+    QVERIFY(keysWindow);
     ShortcutKeysWindow keys(m_layout.dialogs, QCursor());
-    QVERIFY(pointTo(keysWindow->first(), inWindow(keys.keyLabel1).center()));
+    QVERIFY(pointTo(*keysWindow, inWindow(keys.keyLabel1).center()));
     QVERIFY2(QTest::qWaitFor([&] { return !showsHand(); }, 20000), "the hand over a label");
     const QRect close = inWindow(keys.closeButton);
-    QVERIFY(pointTo(keysWindow->first(), close.topLeft() + QPoint(4, 4)));
-    QVERIFY(pointTo(keysWindow->first(), close.center()));
+    QVERIFY(pointTo(*keysWindow, close.topLeft() + QPoint(4, 4)));
+    QVERIFY(pointTo(*keysWindow, close.center()));
     QVERIFY2(QTest::qWaitFor(showsHand, 20000), "no hand over Close");
 }
 
@@ -334,17 +333,16 @@ void MainWindowTest::buttonClickedAwayFromABadNumberIsDrawnReleased() {
     QVERIFY(pointTo(window, away));
     const QImage before = grab(window, help);
 
-    const auto windowsNamedAsTheProgram = [] {
-        return xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$"})
-            .value_or(QStringList())
-            .size();
+    const auto windowsNamedAsTheProgram = [](qsizetype count) {
+        return waitForWindowsNamed(
+                   QStringLiteral("^Kestrelview$"),
+                   [count](const QStringList& windows) { return windows.size() == count; }, 20000)
+            .has_value();
     };
     QVERIFY(clickAt(window, help.center()));
-    QVERIFY2(QTest::qWaitFor([&] { return windowsNamedAsTheProgram() == 2; }, 20000),
-             "no message about the number");
+    QVERIFY2(windowsNamedAsTheProgram(2), "no message about the number");
     QVERIFY(xdotool({"key", "Return"}));
-    QVERIFY2(QTest::qWaitFor([&] { return windowsNamedAsTheProgram() == 1; }, 20000),
-             "the message stays");
+    QVERIFY2(windowsNamedAsTheProgram(1), "the message stays");
     QVERIFY(pointTo(window, away));
     QVERIFY2(QTest::qWaitFor([&] { return grab(window, help) == before; }, 20000),
              "Help stays drawn pressed");
@@ -362,14 +360,7 @@ void MainWindowTest::enterStartsTheShow() {
     QVERIFY(painted(program));
     QVERIFY(xdotool({"windowactivate", "--sync", program.mainWindow()}));
     QVERIFY(xdotool({"key", "Return"}));
-    QVERIFY2(QTest::qWaitFor(
-                 [] {
-                     return !xdotool({"search", "--onlyvisible", "--name", "^Now playing "})
-                                 .value_or(QStringList())
-                                 .isEmpty();
-                 },
-                 30000),
-             "Enter started no show");
+    QVERIFY2(waitForWindowNamed(QStringLiteral("^Now playing "), 30000), "Enter started no show");
 }
 
 // The picture-time box stands in the gap of its caption's line: the words on both sides of it

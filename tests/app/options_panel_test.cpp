@@ -104,7 +104,8 @@ private slots:
         form.pictureTimeEdit->selectAll();
         QTest::keyClicks(form.pictureTimeEdit, QStringLiteral("12345"));
         QTRY_VERIFY(fx.settingsFolder.readRaw().contains(QStringLiteral("\nImageTime=12345\n")));
-        QTest::qWait(2 * SettingsStore::kWriteDelayMs); // room for a second write to show
+        // Anything the burst left unwritten goes out now, as a second write.
+        fx.settings().flush();
         QCOMPARE(writes.count(), 1);
         const QString file = fx.settingsFolder.readRaw();
         QVERIFY2(file.contains(QStringLiteral("\nVideos=\"/v/a.mp4;/v/b.mp4\"\n")), qPrintable(file));

@@ -24,10 +24,6 @@ QStringList threadNames(qint64 pid) {
     return names;
 }
 
-qsizetype windowsNamed(const QString& pattern) {
-    return xdotool({"search", "--name", pattern}).value_or(QStringList()).size();
-}
-
 } // namespace
 
 class ProgramExitTest : public QObject {
@@ -94,7 +90,9 @@ void ProgramExitTest::endsSoonWhilePlayersPlaySound() {
     QProcess& program = running.process();
     // Waited for once: a second look could meet a window being made or closed, which makes
     // xdotool's search fail.
-    QVERIFY2(QTest::qWaitFor([&] { return windowsNamed("^Now playing ") == windows; }, 60000),
+    QVERIFY2(waitForWindowsNamed(
+                 QStringLiteral("^Now playing "),
+                 [windows](const QStringList& found) { return found.size() == windows; }),
              "not every window came to play");
     // Every player has opened a sound output: its own thread, or SDL's.
     const auto soundOutputs = [&program] {

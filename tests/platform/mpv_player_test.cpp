@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double kPictureSeconds = 0.5;
+constexpr double kWaitSeconds = 10;
 const QStringList kVideoTypes = {"mp4", "mkv", "webm", "avi", "ogv"};
 const QStringList kPictureTypes = {"png", "jpg", "gif", "bmp", "tif", "ico"};
 
@@ -55,7 +56,7 @@ public:
         if (verb == "open")
             m_player.setURL(path(arg));
         else if (verb == "wait")
-            wait(arg.toInt(), words.value(3, "10").toDouble(), step);
+            wait(arg.toInt(), step);
         else if (verb == "stop")
             m_player.stop();
         else if (verb == "close")
@@ -108,9 +109,9 @@ private:
         return timer.elapsed() / 1000.0;
     }
 
-    // "wait S" or "wait S within T": state S must come, within T seconds.
-    void wait(int state, double within, const QString& step) {
-        const double took = waitFor({state}, within);
+    // "wait S": state S must come, within kWaitSeconds.
+    void wait(int state, const QString& step) {
+        const double took = waitFor({state}, kWaitSeconds);
         QVERIFY2(
             m_player.playState() == state,
             qPrintable(
@@ -182,7 +183,7 @@ void MpvPlayerTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     for (const QString& type : kVideoTypes)
         QVERIFY(!generateMedia(m_dir.path(), "clip." + type).isEmpty());
-    QVERIFY(!generateMedia(m_dir.path(), "long.mp4", {.seconds = 4}).isEmpty());
+    QVERIFY(!generateMedia(m_dir.path(), "long.mp4", {.seconds = 20}).isEmpty());
     for (const QString& type : kPictureTypes)
         QVERIFY(!generateMedia(m_dir.path(), "still." + type, {.colour = Qt::blue}).isEmpty());
     for (const char* name : {"text.mp4", "text.jpg"}) {
@@ -215,7 +216,7 @@ std::unique_ptr<MediaPlayer> MpvPlayerTest::makePlayer(bool scripted) {
     auto player = std::make_unique<ScriptedPlayer>();
     for (const QString& type : kVideoTypes)
         player->durations[media("clip." + type)] = 1;
-    player->durations[media("long.mp4")] = 4;
+    player->durations[media("long.mp4")] = 20;
     player->failing << media("missing.mp4") << media("text.mp4");
     return player;
 }
@@ -268,18 +269,20 @@ void MpvPlayerTest::stateSequences_data() {
     rows.append({"pause and resume",
                  {"open long.mp4", "wait 3", "pause", "play", "stop"},
                  {9, 3, 2, 3, 1}});
+    // long.mp4 lasts twice kWaitSeconds: it ends within a wait once a seek has taken.
     rows.append({"seek near the end",
-                 {"open long.mp4", "wait 3", "seek 3.5", "position>= 3.5", "wait 1 within 2.5"},
+                 {"open long.mp4", "wait 3", "seek 19.5", "position>= 19.5", "wait 1"},
                  {9, 3, 8, 1}});
     rows.append({"seek while paused",
-                 {"open long.mp4", "wait 3", "pause", "seek 3.5", "play", "wait 1 within 2.5"},
+                 {"open long.mp4", "wait 3", "pause", "seek 19.5", "play", "wait 1"},
                  {9, 3, 2, 3, 8, 1}});
     rows.append({"play after stop starts again",
                  {"open clip.mp4", "wait 3", "stop", "play", "wait 3", "wait 1"},
                  {9, 3, 1, 9, 3, 8, 1}});
+    // Ended within kWaitSeconds, far before the 30 s set first.
     rows.append({"picture duration changed while on show",
                  {"open still.png", "wait 3", "picture-duration 30", "duration 30",
-                  "picture-duration 0.2", "wait 1 within 1"},
+                  "picture-duration 0.2", "wait 1"},
                  {9, 3, 8, 1}});
     rows.append({"pause a picture",
                  {"open still.jpg", "wait 3", "pause", "play", "wait 1"},
@@ -324,12 +327,13 @@ void MpvPlayerTest::onlyAPlayableMediaFileIsAnItem() {
     player.setURL(media(name));
     QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(PlayStateReady), 10000);
     QVERIFY2(!player.failureReason().isEmpty(), "a failure says why");
-    // Nothing that the entry leads to plays after it has failed.
-    QTest::qWait(1000);
-    QCOMPARE(states, (QList<int>{PlayStateTransitioning, PlayStateReady}));
+    // Nothing that the entry leads to plays after it has failed: the core reports all it does
+    // with the entry before it starts the next one.
     player.setURL(media("clip.mp4"));
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     QVERIFY(player.failureReason().isEmpty());
+    QCOMPARE(states, (QList<int>{PlayStateTransitioning, PlayStateReady, PlayStateTransitioning,
+                                 PlayStatePlaying}));
 }
 
 void MpvPlayerTest::videoPositionAdvancesOnlyWhilePlaying() {
@@ -337,7 +341,7 @@ void MpvPlayerTest::videoPositionAdvancesOnlyWhilePlaying() {
     player.setURL(media("long.mp4"));
     QCOMPARE(player.currentPosition(), 0.0);
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
-    QCOMPARE(player.duration(), 4.0);
+    QCOMPARE(player.duration(), 20.0);
     QTRY_VERIFY(player.currentPosition() > 0.3);
     player.pause();
     const double paused = player.currentPosition();

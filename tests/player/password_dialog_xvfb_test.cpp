@@ -41,7 +41,7 @@ struct LockedShow {
     PlayList playList;
     QWidget owner; // stands for the main window
     WindowPointer* pointer = new WindowPointer(&owner);
-    SlideshowController controller{services, options, playList, &owner, *pointer};
+    SlideshowController controller{services, options, playList, &owner, *pointer, BackoffWaits{}};
 
     explicit LockedShow(const QString& clip) : playList({clip}) {
         SetPasswordLock(settings, QStringLiteral("1"), QStringLiteral("pw"));

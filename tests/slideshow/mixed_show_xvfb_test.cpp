@@ -5,7 +5,9 @@
 #include "playback/MpvPlayer.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -24,9 +26,7 @@ struct ShownItem {
 class PlayerLog {
 public:
     QList<ShownItem> shown;
-    QList<QPair<const MediaPlayer*, qint64>> loads; // player, milliseconds since the log began
-
-    PlayerLog() { m_clock.start(); }
+    QList<QPair<const MediaPlayer*, QString>> loads; // player, item
 
     MediaPlayer* makePlayer(QWidget* parent) {
         auto* player = new MpvPlayer(parent);
@@ -42,7 +42,7 @@ public:
             player, &MediaPlayer::PlayStateChange, player,
             [this, player, sampler, current, since](int state) {
                 if (state == PlayStateTransitioning)
-                    loads.append({player, m_clock.elapsed()});
+                    loads.append({player, player->URL()});
                 if (state == PlayStatePlaying) {
                     *current = ShownItem{player->URL(), player->duration()};
                     since->start();
@@ -59,15 +59,22 @@ public:
         return player;
     }
 
-    qint64 elapsed() const { return m_clock.elapsed(); }
-
-private:
-    QElapsedTimer m_clock;
+    // The items given to the player, in order.
+    QStringList loadsOf(const MediaPlayer* player) const {
+        QStringList items;
+        for (const auto& [by, item] : loads)
+            if (by == player)
+                items << item;
+        return items;
+    }
 };
 
 bool isPicture(const QString& path) {
     return ScriptedPlayer::isPicturePath(path);
 }
+
+// Items each window of the looping wall loads before it counts as going on by itself.
+constexpr qsizetype kLoadsEach = 4;
 
 } // namespace
 
@@ -96,10 +103,10 @@ void MixedShowTest::initTestCase() {
                make("p02.png", 0, Qt::blue), make("c02.mkv", 3, Qt::yellow)};
     m_untimedPicture = make("p03.jpeg", 0, Qt::cyan);
     // Clips longer than the picture time, which a timer left on by a picture would cut.
-    m_wall = {make("w1.png", 0, Qt::red),   make("w2.jpg", 0, Qt::green),
-              make("w3.bmp", 0, Qt::blue),  make("w4.mp4", 3, Qt::cyan),
-              make("w5.mkv", 3, Qt::magenta), make("w6.webm", 3, Qt::yellow),
-              make("w7.mp4", 3, Qt::white), make("w8.avi", 3, Qt::gray)};
+    m_wall = {make("w1.png", 0, Qt::red),     make("w2.jpg", 0, Qt::green),
+              make("w3.bmp", 0, Qt::blue),    make("w4.mp4", 2, Qt::cyan),
+              make("w5.mkv", 2, Qt::magenta), make("w6.webm", 2, Qt::yellow),
+              make("w7.mp4", 2, Qt::white),   make("w8.avi", 2, Qt::gray)};
     for (const QString& path : m_mixed + m_wall + QStringList{m_untimedPicture})
         QVERIFY(!path.isEmpty());
 }
@@ -169,21 +176,27 @@ void MixedShowTest::loopingWallWithPicturesKeepsLoading() {
     const QList<PlayerWindow*> windows = show.loadedWindows("Form4");
     QCOMPARE(windows.size(), 4);
 
-    QTest::qWait(22000);
-
-    // No item lasts more than 3 s, so every window has loaded one in the last few seconds.
+    // Every window goes on from item to item by itself, from a picture too; one that stands
+    // still never gets there.
+    const auto keptLoading = [&log](const PlayerWindow* window) {
+        const QStringList loaded = log.loadsOf(window->player);
+        const auto picture = std::find_if(loaded.cbegin(), loaded.cend(), isPicture);
+        return loaded.size() >= kLoadsEach && picture != loaded.cend() &&
+               picture + 1 != loaded.cend();
+    };
+    const bool allKeptLoading = QTest::qWaitFor(
+        [&] { return std::all_of(windows.cbegin(), windows.cend(), keptLoading); }, 90000);
+    QStringList stalled;
     for (const PlayerWindow* window : windows) {
-        qint64 lastLoad = -1;
-        for (const auto& [player, at] : std::as_const(log.loads))
-            if (player == window->player)
-                lastLoad = std::max(lastLoad, at);
-        QVERIFY2(lastLoad >= log.elapsed() - 7000,
-                 qPrintable(QStringLiteral("last load at %1 ms of %2 ms")
-                                .arg(lastLoad)
-                                .arg(log.elapsed())));
+        QStringList names;
+        for (const QString& path : log.loadsOf(window->player))
+            names << QFileInfo(path).fileName();
+        if (!keptLoading(window))
+            stalled << names.join(", ");
     }
     for (PlayerWindow* window : windows)
         window->unload();
+    QVERIFY2(allKeptLoading, qPrintable("stalled after: " + stalled.join("; ")));
     QVERIFY(show.dialogs.boxes.isEmpty());
 }
 

@@ -1,5 +1,5 @@
 // The program itself, under a window manager, with the X server's screen saver set to come on
-// after 3 s without input: while a show runs it stays off however long nobody touches anything,
+// after 1 s without input: while a show runs it stays off however long nobody touches anything,
 // and once the show is over it comes on again, also when the program is killed and cannot clean
 // up. The saver's state is read from the X server, as the server itself reports it. Where the
 // session bus offers a screen-saver service, the show holds the saver off through that service
@@ -69,10 +69,10 @@ bool setScreenSaverTimeout(int seconds) {
 
 // ESC in the fullscreen show's window, as a person presses it there.
 bool pressEscapeInTheShow() {
-    const std::optional<QStringList> player =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^Slideshow$"});
-    return player && player->size() == 1 &&
-           xdotool({"windowactivate", "--sync", player->first()}) && xdotool({"key", "Escape"});
+    const std::optional<QStringList> player = waitForWindowsNamed(
+        QStringLiteral("^Slideshow$"), [](const QStringList& found) { return found.size() == 1; });
+    return player && xdotool({"windowactivate", "--sync", player->first()}) &&
+           xdotool({"key", "Escape"});
 }
 
 } // namespace
@@ -123,15 +123,16 @@ void ScreenSaverTest::heldOffWhileAShowRuns() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_media.filePath("no-bus"));
     RunningProgram program(environment);
+    // Off until the show runs, so that a slow start cannot let it come on before the show holds
+    // it off; a row before may have left a short timeout.
+    QVERIFY(setScreenSaverTimeout(0));
     QVERIFY(program.start());
-    QVERIFY(setScreenSaverTimeout(3));
     QVERIFY(program.clickStartSlideshow());
-    QVERIFY(!xdotool({"search", "--sync", "--onlyvisible", "--name", "^(Slideshow|Now playing .*)$"})
-                 .value_or(QStringList())
-                 .isEmpty());
+    QVERIFY(waitForWindowNamed(QStringLiteral("^(Slideshow|Now playing .*)$")));
+    QVERIFY(setScreenSaverTimeout(1));
 
-    // Nobody touches anything for longer than the saver's timeout.
-    QVERIFY2(QTest::qWaitFor([&] { return saver.idle() >= 4500; }, 30000),
+    // Nobody touches anything for twice the saver's timeout.
+    QVERIFY2(QTest::qWaitFor([&] { return saver.idle() >= 2000; }, 30000),
              "input kept coming");
     QVERIFY2(!saver.on(), "the screen saver came on during the show");
 

@@ -100,20 +100,21 @@ void ShowMonitorTest::opensOnTheMainWindowsMonitor() {
     QVERIFY(program.clickStartSlideshow());
 
     QStringList seen;
-    const bool placed = QTest::qWaitFor(
-        [&] {
-            seen.clear();
-            const QStringList found =
-                xdotool({"search", "--onlyvisible", "--name", windowName}).value_or(QStringList());
-            bool all = found.size() == windows;
-            for (const QString& window : found) {
-                const QRect area = clientArea(window).value_or(QRect());
-                seen << describe(area);
-                all = all && (wholeMonitor ? area == kRightMonitor : kRightMonitor.contains(area));
-            }
-            return all;
-        },
-        20000);
+    const bool placed = waitForWindowsNamed(
+                            windowName,
+                            [&](const QStringList& found) {
+                                seen.clear();
+                                bool all = found.size() == windows;
+                                for (const QString& window : found) {
+                                    const QRect area = clientArea(window).value_or(QRect());
+                                    seen << describe(area);
+                                    all = all && (wholeMonitor ? area == kRightMonitor
+                                                               : kRightMonitor.contains(area));
+                                }
+                                return all;
+                            },
+                            20000)
+                            .has_value();
     QVERIFY2(placed, qPrintable(seen.join("; ")));
 }
 

@@ -1,11 +1,11 @@
 // The several-windows mode tiles its windows by their outer edges, title bar and border included,
 // on a 1920 x 1080 screen at 96 dots per inch: in a bare X session, and under a window manager
 // (openbox), which frames a window only some time after it has been shown.
+#include "RunningProgram.h"
 #include "ShowFixture.h"
 #include "WindowManager.h"
 #include "platform/Twips.h"
 
-#include <QProcess>
 #include <QtTest>
 #include <optional>
 
@@ -15,17 +15,16 @@ namespace {
 // program's own windows where nothing frames them, their frames under a window manager. Nothing
 // when the search failed, as it does now and then while windows come and go.
 std::optional<QHash<WId, QRect>> rootChildren() {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {"search", "--maxdepth", "1", "--onlyvisible",
-                                              "--name", "", "getwindowgeometry", "--shell", "%@"});
-    if (!xdotool.waitForFinished() || xdotool.exitStatus() != QProcess::NormalExit ||
-        xdotool.exitCode() != 0)
+    const std::optional<QStringList> lines =
+        xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", "", "getwindowgeometry",
+                 "--shell", "%@"});
+    if (!lines)
         return std::nullopt;
     QHash<WId, QRect> children;
     WId window = 0;
     QRect rect;
-    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> field = line.split('=');
+    for (const QString& line : *lines) {
+        const QStringList field = line.split('=');
         if (field.size() != 2)
             continue;
         const int value = field[1].toInt();

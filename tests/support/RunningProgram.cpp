@@ -21,17 +21,24 @@ std::optional<QStringList> xdotool(const QStringList& arguments) {
     return QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds) {
-    QString window;
+std::optional<QStringList>
+waitForWindowsNamed(const QString& pattern, const std::function<bool(const QStringList&)>& wanted,
+                    int milliseconds) {
+    QStringList windows;
     const bool found = QTest::qWaitFor(
         [&] {
-            const QStringList windows =
-                xdotool({"search", "--onlyvisible", "--name", pattern}).value_or(QStringList());
-            window = windows.value(0);
-            return !window.isEmpty();
+            const std::optional<QStringList> seen =
+                xdotool({"search", "--onlyvisible", "--name", pattern});
+            return seen && wanted(windows = *seen);
         },
         milliseconds);
-    return found ? std::optional(window) : std::nullopt;
+    return found ? std::optional(windows) : std::nullopt;
+}
+
+std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds) {
+    const std::optional<QStringList> windows = waitForWindowsNamed(
+        pattern, [](const QStringList& found) { return !found.isEmpty(); }, milliseconds);
+    return windows ? std::optional(windows->first()) : std::nullopt;
 }
 
 RunningProgram::RunningProgram(const QProcessEnvironment& environment)
@@ -72,6 +79,8 @@ bool RunningProgram::start(const QStringList& arguments) {
 }
 
 bool RunningProgram::clickStartSlideshow() {
-    return xdotool({"mousemove", "--sync", "--window", m_mainWindow, "796", "344"}) &&
-           xdotool({"click", "1"});
+    // One command line, whose move the server takes before the click. Not --sync: when the
+    // pointer is there already (a show left it on the button) xdotool waits some 15 s for a
+    // motion that never comes.
+    return xdotool({"mousemove", "--window", m_mainWindow, "796", "344", "click", "1"}).has_value();
 }

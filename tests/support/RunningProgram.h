@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Waits up to a hang guard for a process to end, and kills it if it has not: whether it ended.
@@ -9,9 +10,13 @@ bool endsWithin(QProcess& process, int milliseconds);
 
 // Runs xdotool on the test's display; what it printed, line by line, or nothing when it failed.
 std::optional<QStringList> xdotool(const QStringList& arguments);
-// The first visible window whose name matches `pattern`, once there is one; nothing after
-// `milliseconds`. xdotool's search fails now and then while other windows come and go, so it is
-// asked again rather than trusted once.
+// The visible windows whose names match `pattern`, once `wanted` holds for them; nothing after
+// `milliseconds`. xdotool's search fails now and then while other windows come and go, and when
+// it finds none, so it is asked again rather than trusted once.
+std::optional<QStringList>
+waitForWindowsNamed(const QString& pattern, const std::function<bool(const QStringList&)>& wanted,
+                    int milliseconds = 60000);
+// The first visible window whose name matches `pattern`, once there is one.
 std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds = 60000);
 
 // The program binary itself, started as a person starts it, on the test's display, with the

@@ -44,7 +44,13 @@ struct ShowFixture {
     std::function<void(ScriptedPlayer&)> onPlay;
     QStringList opened; // every path any player began to open, in order
 
-    explicit ShowFixture(const QStringList& paths, MediaPlayerFactory makePlayer = {})
+    // A show that can play nothing rests between its passes long enough to tell from no rest
+    // at all, yet briefly enough not to hold the test.
+    static constexpr BackoffWaits kShortFailureWaits{std::chrono::milliseconds(200),
+                                                     std::chrono::milliseconds(1600)};
+
+    explicit ShowFixture(const QStringList& paths, MediaPlayerFactory makePlayer = {},
+                         BackoffWaits failureWaits = kShortFailureWaits)
         : services{dialogs, settings, programFolder.path(), {}, screenSaver}, playList(paths) {
         options.settings = &settings;
         static const bool quiet = (passOn() = qInstallMessageHandler(quietRaise), true);
@@ -57,8 +63,8 @@ struct ShowFixture {
             });
             return player;
         };
-        controller =
-            std::make_unique<SlideshowController>(services, options, playList, &owner, *pointer);
+        controller = std::make_unique<SlideshowController>(services, options, playList, &owner,
+                                                           *pointer, failureWaits);
     }
 
     // Start Slideshow. A single-window show is then served until it is over (at most
