@@ -74,7 +74,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     buildOptions();
     SetDesignedWhite(this);
     watchPointer();
-    m_password = new PasswordField(passwordEdit, services.settings, this);
+    m_password = new PasswordField(passwordEdit, services.settings, services.passwordCost, this);
     connectOptions();
     m_mediaLists = new MediaListController(
         MediaListWidgets{this, m_pointer, fileList, folderList, addFilesButton, clearFilesButton,

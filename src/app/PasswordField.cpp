@@ -15,8 +15,9 @@ namespace {
 constexpr int kTypingPauseMs = 300;
 } // namespace
 
-PasswordField::PasswordField(QLineEdit* edit, SettingsStore& settings, QObject* parent)
-    : QObject(parent), m_edit(edit), m_settings(settings) {
+PasswordField::PasswordField(QLineEdit* edit, SettingsStore& settings, password::Cost cost,
+                             QObject* parent)
+    : QObject(parent), m_edit(edit), m_settings(settings), m_cost(cost) {
     MakePasswordEntry(m_edit);
     m_pause.setSingleShot(true);
     m_pause.setInterval(kTypingPauseMs);
@@ -40,7 +41,7 @@ void PasswordField::restore(const QString& stored) {
     }
     showMask();
     if (!password::isHash(stored))
-        m_settings.saveSetting(settings_key::kPassword, password::hash(stored));
+        m_settings.saveSetting(settings_key::kPassword, password::hash(stored, m_cost));
 }
 
 void PasswordField::commit() {
@@ -50,7 +51,7 @@ void PasswordField::commit() {
     m_pending = false;
     const QString typed = m_edit->text();
     m_settings.saveSetting(settings_key::kPassword,
-                           typed.isEmpty() ? QString() : password::hash(typed));
+                           typed.isEmpty() ? QString() : password::hash(typed, m_cost));
 }
 
 void PasswordField::showMask() {

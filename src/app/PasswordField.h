@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PasswordHash.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -11,7 +13,8 @@ class SettingsStore;
 class PasswordField : public QObject {
     Q_OBJECT
 public:
-    PasswordField(QLineEdit* edit, SettingsStore& settings, QObject* parent = nullptr);
+    PasswordField(QLineEdit* edit, SettingsStore& settings, password::Cost cost,
+                  QObject* parent = nullptr);
 
     // Shows a stored value: empty, a hash, or a plain password left by an older version, which
     // is replaced by its hash.
@@ -32,6 +35,7 @@ private:
 
     QLineEdit* m_edit;
     SettingsStore& m_settings;
+    password::Cost m_cost;
     QTimer m_pause;
     bool m_masked = false;
     bool m_pending = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PasswordChecks.h"
+#include "platform/PasswordHash.h"
 
 #include <QString>
 #include <functional>
@@ -25,4 +26,6 @@ struct AppServices {
     ScreenSaverInhibitor& screenSaver;
     // One for all password dialogs, so that wrong passwords count across them.
     std::unique_ptr<PasswordChecks> passwordChecks = std::make_unique<PasswordChecks>();
+    // What a new password is hashed with.
+    password::Cost passwordCost = password::Cost::interactive();
 };

@@ -15,13 +15,20 @@ void ensureSodium() {
 
 } // namespace
 
-QString hash(const QString& plain) {
+Cost Cost::interactive() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+Cost Cost::least() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+QString hash(const QString& plain, Cost cost) {
     ensureSodium();
     const QByteArray bytes = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          cost.operations, cost.memoryBytes) != 0)
         throw Failure(QStringLiteral("Out of memory"));
     return QString::fromLatin1(out);
 }

@@ -187,6 +187,7 @@ private slots:
 
     void passwordIsStoredOnlyAsAHash() {
         MainWindowFixture fx;
+        fx.passwordCost.reset();
         MainWindow& form = fx.load();
         form.passwordCheck->setChecked(true);
         QTest::keyClicks(form.passwordEdit, QStringLiteral("Kiosk#7"));
@@ -195,6 +196,9 @@ private slots:
         // Hashing waits for a pause in the typing.
         QCOMPARE(fx.stored("Password"), QStringLiteral("<absent>"));
         QTRY_VERIFY(password::isHash(fx.stored("Password")));
+        // libsodium's interactive cost: 64 MiB, two passes.
+        QVERIFY2(fx.stored("Password").startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")),
+                 qPrintable(fx.stored("Password")));
         QVERIFY(password::verify(fx.stored("Password"), QStringLiteral("Kiosk#7")));
         QVERIFY(!fx.settingsFolder.readRaw().contains(QStringLiteral("Kiosk#7")));
 

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(fx.answer(QStringLiteral("wrong")));
         bool told = false;
         auto* closed = new QObject;
-        fx.checks.check(password::hash(QStringLiteral("pw")), QStringLiteral("wrong"), closed,
+        fx.checks.check(password::hash(QStringLiteral("pw"), password::Cost::least()), QStringLiteral("wrong"), closed,
                         [&](bool, std::exception_ptr) { told = true; });
         delete closed;
         QTRY_VERIFY(fx.checks.waitBeforeNextTry() > 0ms);
@@ -88,7 +88,7 @@ private slots:
         bool told = false;
         QObject receiver;
         auto checks = std::make_unique<PasswordChecks>();
-        checks->check(password::hash(QStringLiteral("pw")), QStringLiteral("pw"), &receiver,
+        checks->check(password::hash(QStringLiteral("pw"), password::Cost::least()), QStringLiteral("pw"), &receiver,
                       [&](bool, std::exception_ptr) { told = true; });
         checks.reset();
         QTest::qWait(0);

@@ -11,12 +11,13 @@
 #include <QtTest>
 #include <functional>
 
-// Stores the lock setting and the password as the options panel would: a hash, or nothing.
+// Stores the lock setting and the password as the options panel would: a hash, or nothing. The
+// hash has the least cost, as these tests are about the lock, not the hash's strength.
 inline void SetPasswordLock(SettingsStore& settings, const QString& lockValue,
                             const QString& password) {
     settings.saveSetting(settings_key::kPasswordLock, lockValue);
     settings.saveSetting(settings_key::kPassword,
-                         password.isEmpty() ? QString() : password::hash(password));
+                         password.isEmpty() ? QString() : password::hash(password, password::Cost::least()));
 }
 
 // The typed password is checked on a worker thread: the dialog closes once the answer is in
