@@ -1,7 +1,8 @@
 // The program as a user gets it: installed by cmake into a prefix of its own, or unpacked from
 // the Debian package. The desktop entry is valid and offers to start the saved show, the theme
 // holds the icon in every size, and the installed binary starts, with no build tree to lean
-// on, and finds the sample files installed beside it.
+// on, and finds the sample files installed beside it. The package passes lintian and is built
+// from the program alone.
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "medialist/Scrambler.h"
@@ -13,9 +14,10 @@
 namespace {
 
 // Runs a tool to its end; its output, or nothing when it failed.
-std::optional<QString> run(const QString& tool, const QStringList& arguments) {
+std::optional<QString> run(const QString& tool, const QStringList& arguments,
+                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(channels);
     process.start(tool, arguments);
     if (!endsWithin(process, 240000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
@@ -38,6 +40,7 @@ class InstalledProgramTest : public QObject {
 private slots:
     void installedProgramRuns_data();
     void installedProgramRuns();
+    void thePackageIsBuiltFromTheProgramAlone();
 };
 
 void InstalledProgramTest::installedProgramRuns_data() {
@@ -66,6 +69,8 @@ void InstalledProgramTest::installedProgramRuns() {
         QVERIFY(depends);
         for (const char* library : {"libmpv2", "libqt6widgets6", "libsodium23"})
             QVERIFY2(depends->contains(QLatin1String(library)), qPrintable(*depends));
+        // lintian fails only on errors; it prints all it finds into the test's log.
+        QVERIFY2(run("lintian", {package}, QProcess::ForwardedChannels), "lintian found errors");
         QVERIFY(run("dpkg-deb", {"-x", package, work.path() + "/root"}));
         prefix = work.path() + "/root/usr";
     }
@@ -94,6 +99,16 @@ void InstalledProgramTest::installedProgramRuns() {
                                samples + "Sample Picture.jpg"};
     QVERIFY2(QTest::qWaitFor([&] { return recordedSamples() == expected; }, 30000),
              qPrintable(recordedSamples().join(" | ")));
+}
+
+// The tests' build tree has everything built; what the package target would build is read from
+// the build graph.
+void InstalledProgramTest::thePackageIsBuiltFromTheProgramAlone() {
+    const std::optional<QString> inputs = run("ninja", {"-C", KV_BUILD_DIR, "-t", "inputs", "deb"});
+    QVERIFY(inputs);
+    QVERIFY(inputs->contains(QLatin1String("src/main.cpp")));
+    for (const char* foreign : {"/tests/", "/bench/"})
+        QVERIFY2(!inputs->contains(QLatin1String(foreign)), foreign);
 }
 
 QTEST_MAIN(InstalledProgramTest)
