@@ -73,7 +73,7 @@ void MpvVideoWindow::onUpdate(void* self) {
 void MpvVideoWindow::requestRedraw() {
     {
         const std::lock_guard lock(m_mutex);
-        m_exposed = isExposed();
+        m_exposed = isOnScreen();
         m_pixels = size() * devicePixelRatio();
         m_redraw = true;
     }
@@ -92,6 +92,26 @@ void MpvVideoWindow::holdLastFrame(bool hold) {
     m_changed.notify_all();
 }
 
+bool MpvVideoWindow::isOnScreen() const {
+    if (isExposed())
+        return true;
+    const QWindow* topLevel = this;
+    while (topLevel->parent())
+        topLevel = topLevel->parent();
+    return topLevel != this && isVisible() && topLevel->isExposed();
+}
+
+void MpvVideoWindow::watchAncestors() {
+    for (QWindow* ancestor = parent(); ancestor; ancestor = ancestor->parent())
+        ancestor->installEventFilter(this); // installed once, however often
+}
+
+bool MpvVideoWindow::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Expose)
+        requestRedraw();
+    return false;
+}
+
 void MpvVideoWindow::exposeEvent(QExposeEvent*) {
     requestRedraw();
 }
@@ -102,6 +122,7 @@ void MpvVideoWindow::resizeEvent(QResizeEvent*) {
 
 bool MpvVideoWindow::event(QEvent* event) {
     if (event->type() == QEvent::Show) {
+        watchAncestors();
         const std::lock_guard lock(m_mutex);
         m_hasSurface = handle() != nullptr;
     } else if (event->type() == QEvent::PlatformSurface) {

@@ -45,6 +45,7 @@ protected:
     void exposeEvent(QExposeEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Setup { Pending, Ready, Failed };
@@ -55,6 +56,11 @@ private:
     void drawOrSkip(bool draw, QSize pixels);
     void setUpDone(Setup result);
     void requestRedraw();
+    // Qt's Wayland plugin (6.4) sends a child window one expose event, before its top-level is
+    // exposed, and none when the top-level then is: a shown child of an exposed top-level counts
+    // as on screen, and the ancestors' expose events are watched.
+    bool isOnScreen() const;
+    void watchAncestors();
     // Waits until the render thread's context has left the window's surface.
     void releaseSurface();
 

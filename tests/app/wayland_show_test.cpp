@@ -1,5 +1,6 @@
-// The program on a Wayland session: under a headless weston it plays the saved show, the video
-// is on the compositor's screen, and a termination signal ends it cleanly while it draws.
+// The program on a Wayland session: under a headless weston it plays the saved show in each play
+// mode, every window's video is on the compositor's screen, and a termination signal ends it
+// cleanly while it draws.
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
@@ -8,16 +9,16 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 #include <QtTest>
 
 namespace {
 
 constexpr char kSocket[] = "kestrelview-test";
 
-// What the compositor shows at the middle of its screen, read through its screenshot tool;
-// nothing when no screenshot could be taken.
-std::optional<QColor> middleOfScreen(const QProcessEnvironment& environment,
-                                     const QString& folder) {
+// What the compositor shows, read through its screenshot tool; nothing when no screenshot could
+// be taken.
+std::optional<QImage> screenshot(const QProcessEnvironment& environment, const QString& folder) {
     QProcess shooter;
     shooter.setProcessEnvironment(environment);
     shooter.setWorkingDirectory(folder);
@@ -25,23 +26,38 @@ std::optional<QColor> middleOfScreen(const QProcessEnvironment& environment,
     if (!endsWithin(shooter, 20000))
         return std::nullopt;
     QDir shots(folder, QStringLiteral("wayland-screenshot*.png"));
-    std::optional<QColor> colour;
+    std::optional<QImage> shot;
     for (const QString& name : shots.entryList()) {
-        const QImage shot(shots.filePath(name));
-        if (!shot.isNull())
-            colour = shot.pixelColor(shot.rect().center());
+        const QImage image(shots.filePath(name));
+        if (!image.isNull())
+            shot = image.convertToFormat(QImage::Format_RGB32);
         shots.remove(name);
     }
-    return colour;
+    return shot;
 }
 
-bool isRed(const std::optional<QColor>& colour) {
-    return colour && colour->red() > 200 && colour->green() < 60 && colour->blue() < 60;
+bool isRed(QColor colour) {
+    return colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
 }
 
-bool isGreen(const std::optional<QColor>& colour) {
-    return colour && colour->red() < 60 && colour->green() > 100 && colour->blue() < 60;
+bool isGreen(QColor colour) {
+    return colour.red() < 60 && colour.green() > 100 && colour.blue() < 60;
 }
+
+// The share of the screen's pixels in a colour, in thousandths.
+int permilleOf(const QImage& shot, bool (*inColour)(QColor)) {
+    qsizetype count = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            count += inColour(QColor(line[x]));
+    }
+    return int(count * 1000 / (qsizetype(shot.width()) * shot.height()));
+}
+
+// A window's video covers at least this much of the 1280x720 screen even when the compositor
+// places another window over a part of it.
+constexpr int kWindowVideoPermille = 10;
 
 } // namespace
 
@@ -50,6 +66,7 @@ class WaylandShowTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void playsTheShowOnTheCompositorsScreen_data();
     void playsTheShowOnTheCompositorsScreen();
 
 private:
@@ -93,20 +110,33 @@ void WaylandShowTest::cleanupTestCase() {
     endsWithin(m_compositor, 10000);
 }
 
+void WaylandShowTest::playsTheShowOnTheCompositorsScreen_data() {
+    QTest::addColumn<QString>("modeKeys");
+    QTest::addColumn<int>("windows");
+    QTest::newRow("fullscreen") << "Option1=True\nOption2=False\nOption3=False" << 1;
+    QTest::newRow("sizeable") << "Option1=False\nOption2=True\nOption3=False" << 1;
+    QTest::newRow("several windows") << "Option1=False\nOption2=False\nOption3=True" << 2;
+}
+
 void WaylandShowTest::playsTheShowOnTheCompositorsScreen() {
-    // A short red clip, then a long green one, in order: the screen must follow the show.
+    QFETCH(QString, modeKeys);
+    QFETCH(int, windows);
+    // In order: a short red clip, then long green ones. Each window of a wall takes the next
+    // item: both colours are on screen at once while the first window plays red.
     QTemporaryDir media;
-    const QString red =
-        generateMedia(media.path(), "1.mp4", {.seconds = 3, .colour = Qt::red, .audio = false});
-    const QString green =
-        generateMedia(media.path(), "2.mp4", {.seconds = 60, .colour = Qt::green, .audio = false});
-    QVERIFY(!red.isEmpty() && !green.isEmpty());
+    QStringList clips{
+        generateMedia(media.path(), "1.mp4", {.seconds = 3, .colour = Qt::red, .audio = false})};
+    for (int green = 0; green < windows; ++green)
+        clips << generateMedia(media.path(), QStringLiteral("%1.mp4").arg(green + 2),
+                               {.seconds = 60, .colour = Qt::green, .audio = false});
+    QVERIFY(!clips.contains(QString()));
     TempSettings settings;
-    settings.writeRaw(QStringLiteral("Videos=\"%1;%2\"\nOption1=True\nOption2=False\n"
-                                     "Option3=False\nOption4=False\nOption5=True\nCheck4=0\n"
-                                     "Infinite%20Loop=0\n")
-                          .arg(red, green));
-    QVERIFY(!isRed(middleOfScreen(m_environment, m_shots.path())));
+    settings.writeRaw(QStringLiteral("Videos=\"%1\"\n%2\nNumber%20Of%20Videos=%3\nOption4=False\n"
+                                     "Option5=True\nCheck4=0\nInfinite%20Loop=0\n")
+                          .arg(clips.join(';'), modeKeys)
+                          .arg(windows));
+    const std::optional<QImage> before = screenshot(m_environment, m_shots.path());
+    QVERIFY(before && permilleOf(*before, isRed) < kWindowVideoPermille);
 
     QProcessEnvironment environment = m_environment;
     environment.insert("XDG_CONFIG_HOME", settings.folder());
@@ -115,22 +145,29 @@ void WaylandShowTest::playsTheShowOnTheCompositorsScreen() {
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(KV_PROGRAM), {"--start"});
     QVERIFY(program.waitForStarted());
-    std::optional<QColor> shown;
-    const auto untilShown = [&](bool (*wanted)(const std::optional<QColor>&)) {
+    int red = 0;
+    int green = 0;
+    const auto untilShown = [&](const std::function<bool()>& wanted) {
         const bool came = QTest::qWaitFor(
             [&] {
-                shown = middleOfScreen(m_environment, m_shots.path());
-                return wanted(shown) || program.state() == QProcess::NotRunning;
+                const std::optional<QImage> shot = screenshot(m_environment, m_shots.path());
+                red = shot ? permilleOf(*shot, isRed) : 0;
+                green = shot ? permilleOf(*shot, isGreen) : 0;
+                return wanted() || program.state() == QProcess::NotRunning;
             },
             60000);
-        return came && wanted(shown);
+        return came && wanted();
     };
     const auto seen = [&] {
-        return QStringLiteral("the middle of the screen shows %1")
-            .arg(shown ? shown->name() : QStringLiteral("nothing"));
+        return QStringLiteral("the screen shows %1‰ red and %2‰ green").arg(red).arg(green);
     };
-    QVERIFY2(untilShown(isRed), qPrintable(seen()));
-    QVERIFY2(untilShown(isGreen), qPrintable(seen()));
+    QVERIFY2(untilShown([&] {
+                 return red >= kWindowVideoPermille &&
+                        (windows == 1 || green >= kWindowVideoPermille);
+             }),
+             qPrintable(seen()));
+    QVERIFY2(untilShown([&] { return red < kWindowVideoPermille && green >= kWindowVideoPermille; }),
+             qPrintable(seen()));
 
     // Ends while the render thread still draws: the surfaces go with the windows.
     program.terminate();
