@@ -142,6 +142,7 @@ private slots:
     void buttonClickedAwayFromABadNumberIsDrawnReleased();
     void enterStartsTheShow();
     void pictureTimeBoxLeavesItsCaptionWhole();
+    void everyOptionReachableAtDoubleScale();
 
 private:
     // Waits until the program's window is painted.
@@ -447,6 +448,62 @@ void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
     const int whole = metrics.boundingRect(QStringLiteral("seconds")).width();
     QVERIFY2(std::abs(width - whole) <= 1,
              qPrintable(QStringLiteral("\"seconds\" shows %1 of %2 pixels").arg(width).arg(whole)));
+}
+
+// At twice the scale on a 1920 x 1080 screen the window fits the screen, and the options on its
+// far right are reached by scrolling there and clicking them.
+void MainWindowTest::everyOptionReachableAtDoubleScale() {
+    constexpr int kScale = 2;
+    TempSettings settings;
+    QProcessEnvironment environment = settings.programEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(kScale));
+    RunningProgram program(environment);
+    QVERIFY(program.start());
+    const QString window = program.mainWindow();
+    QMap<QString, int> shell;
+    const auto fitsTheScreen = [&] {
+        for (const QString& line :
+             xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList())) {
+            const qsizetype equals = line.indexOf('=');
+            shell[line.left(equals)] = line.mid(equals + 1).toInt();
+        }
+        return shell.contains("WIDTH") && shell["X"] >= 0 && shell["Y"] >= 0 &&
+               shell["X"] + shell["WIDTH"] <= 1920 && shell["Y"] + shell["HEIGHT"] <= 1080;
+    };
+    QVERIFY2(QTest::qWaitFor(fitsTheScreen, 20000),
+             qPrintable(QStringLiteral("the window lies at %1,%2, %3 x %4 pixels")
+                            .arg(shell["X"])
+                            .arg(shell["Y"])
+                            .arg(shell["WIDTH"])
+                            .arg(shell["HEIGHT"])));
+
+    // Scrolled to the far right, the designed area's right edge stands at the window's.
+    MainWindow& form = *m_layout.form;
+    const int designedWidth = form.width();
+    QVERIFY(pointTo(window, QPoint(4, 4) * kScale));
+    QVERIFY(xdotool({"click", "--repeat", "30", "7"}));
+    const auto clickControl = [&](QWidget* control) {
+        const QPoint centre = inWindow(control).center();
+        return clickAt(window, QPoint(shell["WIDTH"] - (designedWidth - centre.x()) * kScale,
+                                      centre.y() * kScale));
+    };
+    const auto stores = [&](const QString& line) {
+        const QRegularExpression pattern(line, QRegularExpression::MultilineOption);
+        return QTest::qWaitFor([&] { return settings.readRaw().contains(pattern); }, 20000);
+    };
+    QVERIFY(clickControl(form.muteCheck));
+    QVERIFY2(stores(QStringLiteral("^Check2=1$")), "mute not ticked");
+    QVERIFY(clickControl(form.passwordCheck));
+    QVERIFY2(stores(QStringLiteral("^Password%20Mouse%20Move=1$")), "password lock not ticked");
+    QVERIFY(clickControl(form.passwordEdit));
+    QVERIFY(xdotool({"type", "secret"}));
+    QVERIFY2(stores(QStringLiteral("^Password=.+$")), "no password typed");
+    QVERIFY(clickControl(form.playLengthCheck));
+    QVERIFY2(stores(QStringLiteral("^Check4=1$")), "play length not ticked");
+    QVERIFY(clickControl(form.playLengthEdit));
+    QVERIFY(xdotool({"key", "ctrl+a"}));
+    QVERIFY(xdotool({"type", "7"}));
+    QVERIFY2(stores(QStringLiteral("^Slideshow%20Interval=7$")), "no play length typed");
 }
 
 QTEST_MAIN(MainWindowTest)
