@@ -142,7 +142,7 @@ private slots:
     void buttonClickedAwayFromABadNumberIsDrawnReleased();
     void enterStartsTheShow();
     void pictureTimeBoxLeavesItsCaptionWhole();
-    void everyOptionReachableAtDoubleScale();
+    void everyControlReachableAtDoubleScale();
 
 private:
     // Waits until the program's window is painted.
@@ -450,9 +450,10 @@ void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
              qPrintable(QStringLiteral("\"seconds\" shows %1 of %2 pixels").arg(width).arg(whole)));
 }
 
-// At twice the scale on a 1920 x 1080 screen the window fits the screen, and the options on its
-// far right are reached by scrolling there and clicking them.
-void MainWindowTest::everyOptionReachableAtDoubleScale() {
+// At twice the scale on a 1920 x 1080 screen the window fits the screen, every control can be
+// scrolled into view, and the options on its far right are reached by scrolling there and
+// clicking them.
+void MainWindowTest::everyControlReachableAtDoubleScale() {
     constexpr int kScale = 2;
     TempSettings settings;
     QProcessEnvironment environment = settings.programEnvironment();
@@ -477,9 +478,28 @@ void MainWindowTest::everyOptionReachableAtDoubleScale() {
                             .arg(shell["WIDTH"])
                             .arg(shell["HEIGHT"])));
 
-    // Scrolled to the far right, the designed area's right edge stands at the window's.
+    // Every control lies wholly in view at one end of the scrolled width, above the scroll bar.
     MainWindow& form = *m_layout.form;
     const int designedWidth = form.width();
+    const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize view(shell["WIDTH"] / kScale, shell["HEIGHT"] / kScale - bar);
+    QVERIFY(view.width() < designedWidth);
+    const QRect leftEnd(QPoint(0, 0), view);
+    const QRect rightEnd(QPoint(designedWidth - view.width(), 0), view);
+    QList<QWidget*> controls;
+    for (QWidget* control : form.findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus && !control->isWindow() &&
+            !qobject_cast<QAbstractScrollArea*>(control->parentWidget()) &&
+            !control->inherits("QScrollBar"))
+            controls << control;
+    QCOMPARE(controls.size(), 27);
+    for (QWidget* control : controls) {
+        const QRect at = inWindow(control);
+        QVERIFY2(leftEnd.contains(at) || rightEnd.contains(at),
+                 qPrintable(control->objectName() + QStringLiteral(" out of reach")));
+    }
+
+    // Scrolled to the far right, the designed area's right edge stands at the window's.
     QVERIFY(pointTo(window, QPoint(4, 4) * kScale));
     QVERIFY(xdotool({"click", "--repeat", "30", "7"}));
     const auto clickControl = [&](QWidget* control) {
