@@ -108,6 +108,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildScrolledArea();
     void buildLists();
     void buildButtons();
     void buildOptions();
@@ -146,6 +147,8 @@ private:
 
     AppServices& m_services;
     WindowPointer* m_pointer;
+    // The controls at their designed places, scrolled when the window is smaller.
+    QWidget* m_designed;
     PasswordField* m_password;
     MediaListController* m_mediaLists;
     SlideshowController* m_slideshow;

@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -65,10 +69,10 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_pointer(new WindowPointer(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kProductName);
-    setFixedSize(twips::toPixels(15960), twips::toPixels(5475));
     // The layout is measured in twips for a narrow 8-point face; Arial keeps the captions inside
     // their controls.
     setFont(QFont(QStringLiteral("Arial"), 8));
+    buildScrolledArea();
     buildLists();
     buildButtons();
     buildOptions();
@@ -93,50 +97,80 @@ MainWindow::~MainWindow() {
     delete m_slideshow;
 }
 
+void MainWindow::buildScrolledArea() {
+    m_designed = new QWidget;
+    m_designed->setFixedSize(twips::toPixels(15960), twips::toPixels(5475));
+    m_designed->setAutoFillBackground(true);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area scrolls to the one that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidget(m_designed);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroller);
+
+    // The designed size where the screen has room for it; on a smaller screen, or at a larger
+    // scale, the window fits the screen and scrolls, and every control can still be reached.
+    const QSize designed = m_designed->size();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(designed + QSize(bar, bar));
+    // The window manager's frame goes round the window: room for it, as the style reckons one.
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = screen()->availableGeometry().size() - QSize(2 * border, title + 2 * border);
+    QSize fitted = designed.boundedTo(room);
+    if (fitted.width() < designed.width())
+        fitted.rheight() += bar;
+    if (fitted.height() < designed.height())
+        fitted.rwidth() += bar;
+    resize(fitted.boundedTo(room));
+}
+
 void MainWindow::buildLists() {
     QFont listFont(QStringLiteral("Arial"), 9);
     listFont.setBold(true);
-    fileList = place(new ListView(this), "ListView1", 120, 630, 7800, 1335);
+    fileList = place(new ListView(m_designed), "ListView1", 120, 630, 7800, 1335);
     fileList->setToolTip(kFileListTip);
-    folderList = place(new ListView(this), "ListView5", 120, 3040, 7800, 1335);
+    folderList = place(new ListView(m_designed), "ListView5", 120, 3040, 7800, 1335);
     for (ListView* list : {fileList, folderList})
         list->setFont(listFont);
 }
 
 void MainWindow::buildButtons() {
-    helpButton = button(this, "PushButton6", QStringLiteral("Help"), 120, 120, 7800, 405);
+    helpButton = button(m_designed, "PushButton6", QStringLiteral("Help"), 120, 120, 7800, 405);
     addFilesButton =
-        button(this, "PushButton1", QStringLiteral("Add Video File(s)"), 120, 2040, 3840, 405);
-    addFolderFilesButton = button(this, "PushButton4", QStringLiteral("Add All File(s) In Folder"), 4080,
+        button(m_designed, "PushButton1", QStringLiteral("Add Video File(s)"), 120, 2040, 3840, 405);
+    addFolderFilesButton = button(m_designed, "PushButton4", QStringLiteral("Add All File(s) In Folder"), 4080,
                          2040, 3840, 405);
-    clearFilesButton = button(this, "PushButton3", QStringLiteral("Clear List"), 120, 2550, 3840, 405);
-    sampleFilesButton = button(this, "PushButton5", QStringLiteral("Load Sample/Example Files"), 4080,
+    clearFilesButton = button(m_designed, "PushButton3", QStringLiteral("Clear List"), 120, 2550, 3840, 405);
+    sampleFilesButton = button(m_designed, "PushButton5", QStringLiteral("Load Sample/Example Files"), 4080,
                          2550, 3840, 405);
     addFolderButton =
-        button(this, "PushButton15", QStringLiteral("Add Folder(s)"), 120, 4450, 3840, 405);
-    addSubfoldersButton = button(this, "PushButton21", QStringLiteral("Add All Subfolders In Folder"),
+        button(m_designed, "PushButton15", QStringLiteral("Add Folder(s)"), 120, 4450, 3840, 405);
+    addSubfoldersButton = button(m_designed, "PushButton21", QStringLiteral("Add All Subfolders In Folder"),
                           4080, 4450, 3840, 405);
-    clearFoldersButton = button(this, "PushButton7", QStringLiteral("Clear List"), 120, 4960, 3840, 405);
+    clearFoldersButton = button(m_designed, "PushButton7", QStringLiteral("Clear List"), 120, 4960, 3840, 405);
     shortcutKeysButton =
-        button(this, "PushButton8", QStringLiteral("Show Shortcut Keys"), 4080, 4960, 3840, 405);
+        button(m_designed, "PushButton8", QStringLiteral("Show Shortcut Keys"), 4080, 4960, 3840, 405);
     startButton =
-        button(this, "PushButton2", QStringLiteral("Start Slideshow"), 8040, 4960, 7800, 405);
+        button(m_designed, "PushButton2", QStringLiteral("Start Slideshow"), 8040, 4960, 7800, 405);
     // Enter starts the show, unless a button with the focus takes it.
     startButton->setDefault(true);
 }
 
 void MainWindow::buildOptions() {
-    randomStartFrame = frame(this, "Frame2", QStringLiteral("Random Option"), 8040, 90, 3840, 705);
+    randomStartFrame = frame(m_designed, "Frame2", QStringLiteral("Random Option"), 8040, 90, 3840, 705);
     randomStartCheck = place(new OptionCheckBox(QStringLiteral("Start at random place in each video"), randomStartFrame),
                    "Check1", 240, 300, 3375, 255);
-    loopFrame = frame(this, "Frame4", QStringLiteral("Loop Option"), 12000, 90, 1920, 705);
+    loopFrame = frame(m_designed, "Frame4", QStringLiteral("Loop Option"), 12000, 90, 1920, 705);
     loopCheck =
         place(new OptionCheckBox(QStringLiteral("Keep looping"), loopFrame), "Check3", 240, 300, 1410, 255);
-    audioFrame = frame(this, "Frame6", QStringLiteral("Audio Option"), 14040, 90, 1800, 705);
+    audioFrame = frame(m_designed, "Frame6", QStringLiteral("Audio Option"), 14040, 90, 1800, 705);
     muteCheck =
         place(new OptionCheckBox(QStringLiteral("Mute audio"), audioFrame), "Check2", 240, 300, 1335, 255);
 
-    playModeFrame = frame(this, "Frame1", QStringLiteral("Play Option"), 8040, 870, 7800, 1455);
+    playModeFrame = frame(m_designed, "Frame1", QStringLiteral("Play Option"), 8040, 870, 7800, 1455);
     fullscreenModeOption = place(new QRadioButton(QStringLiteral("Play 1 video in fullscreen "), playModeFrame),
                     "Option1", 240, 300, 2580, 255);
     sizeableModeOption = place(new QRadioButton(QStringLiteral("Play 1 video in sizeable screen "), playModeFrame),
@@ -146,13 +180,13 @@ void MainWindow::buildOptions() {
     windowCountEdit = place(new QLineEdit(playModeFrame), "Text3", 3720, 955, 915, 345);
     fullscreenModeOption->setChecked(true);
 
-    passwordFrame = frame(this, "Frame3", QStringLiteral("Password Option"), 8040, 2385, 7800, 795);
+    passwordFrame = frame(m_designed, "Frame3", QStringLiteral("Password Option"), 8040, 2385, 7800, 795);
     passwordCheck = place(new OptionCheckBox(QStringLiteral("Password prompt on mouse click:"), passwordFrame),
                    "Check5", 240, 300, 3390, 255);
     passwordEdit = place(new QLineEdit(passwordFrame), "Text2", 3720, 255, 3840, 345);
     passwordEdit->setEnabled(false);
 
-    playLengthFrame = frame(this, "Frame5", QStringLiteral("Play Length Option"), 8040, 3240, 7800, 765);
+    playLengthFrame = frame(m_designed, "Frame5", QStringLiteral("Play Length Option"), 8040, 3240, 7800, 765);
     playLengthCheck = place(new OptionCheckBox(QStringLiteral("Instead of playing entire video, play each "
                                                 "video for this number of seconds:"),
                                  playLengthFrame),
@@ -160,13 +194,13 @@ void MainWindow::buildOptions() {
     playLengthEdit = place(new QLineEdit(playLengthFrame), "Text1", 6960, 255, 720, 345);
     playLengthEdit->setEnabled(false);
 
-    orderFrame = frame(this, "Frame9", QStringLiteral("Random Option"), 8040, 4110, 3840, 735);
+    orderFrame = frame(m_designed, "Frame9", QStringLiteral("Random Option"), 8040, 4110, 3840, 735);
     randomOrderOption = place(new QRadioButton(QStringLiteral("Play randomly"), orderFrame), "Option4", 240, 300,
                     1695, 255);
     inOrderOption = place(new QRadioButton(QStringLiteral("Play in order"), orderFrame), "Option5", 2160, 300,
                     1455, 255);
 
-    pictureTimeFrame = frame(this, "Frame7", QStringLiteral("Image Time Option"), 12000, 4140, 3840, 735);
+    pictureTimeFrame = frame(m_designed, "Frame7", QStringLiteral("Image Time Option"), 12000, 4140, 3840, 735);
     pictureTimeLabel = place(new QLabel(QStringLiteral("Show image for               seconds"), pictureTimeFrame),
                    "Label1", 240, 330, 2745, 225);
     // Created after the label so that it sits on top of the gap in the label's line.

@@ -43,7 +43,7 @@ void MainWindow::closeForSystem() {
 
 void MainWindow::lockDuringShow() {
     const bool locked = m_slideshow->isShowRunning() && PasswordLockIsOn(m_services.settings);
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* control : m_designed->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         control->setEnabled(!locked);
 }
 

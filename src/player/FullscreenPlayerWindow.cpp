@@ -2,6 +2,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
+#include "platform/FormColours.h"
 #include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
 #include "player/LockKeepsOnScreen.h"
@@ -24,7 +25,7 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Slideshow"));
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
+    colours.setColor(QPalette::Window, MenuTextBackground());
     colours.setColor(QPalette::WindowText,
                      QApplication::palette().color(QPalette::HighlightedText));
     setPalette(colours);

@@ -2,6 +2,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
+#include "platform/FormColours.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
 #include "playback/MediaPlayer.h"
@@ -56,7 +57,7 @@ PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width
     instructionLabel->setObjectName(QStringLiteral("Label1"));
     instructionLabel->setGeometry(twips::rect(0, 0, 6315, 225));
     instructionLabel->setFont(boldArial(9));
-    setColours(instructionLabel, QApplication::palette().color(QPalette::WindowText), Qt::white);
+    setColours(instructionLabel, MenuTextBackground(), Qt::white);
 
     player = services.createPlayer(this);
     player->setObjectName(QStringLiteral("WindowsMediaPlayer1"));

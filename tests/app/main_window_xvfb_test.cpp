@@ -4,6 +4,7 @@
 #include "GeneratedMedia.h"
 #include "MainWindowFixture.h"
 #include "RunningProgram.h"
+#include "ScreenContrast.h"
 #include "TempSettings.h"
 #include "extras/ShortcutKeysWindow.h"
 
@@ -21,43 +22,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
-#include <cmath>
 
 namespace {
-
-// WCAG's relative luminance and contrast ratio.
-double luminance(QRgb pixel) {
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
-           0.0722 * channel(qBlue(pixel));
-}
-
-double contrast(QRgb a, QRgb b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QRgb mostCommonColour(const QImage& image) {
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    return std::max_element(counts.begin(), counts.end()).key();
-}
-
-// The contrast of a caption's text against its background: its strongest pixel.
-double textContrast(const QImage& caption) {
-    const QRgb background = mostCommonColour(caption);
-    double strongest = 1;
-    for (int y = 0; y < caption.height(); ++y)
-        for (int x = 0; x < caption.width(); ++x)
-            strongest = std::max(strongest, contrast(caption.pixel(x, y), background));
-    return strongest;
-}
 
 // The columns that hold text (anything that stands out from the background), first to last.
 std::pair<int, int> inkColumns(const QImage& image) {
@@ -103,6 +69,17 @@ QRect captionOf(const QGroupBox* frame) {
     option.lineWidth = 1;
     return inWindow(frame, frame->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                           QStyle::SC_GroupBoxLabel, frame));
+}
+
+// Where a check box or option button draws its state.
+QRect indicatorOf(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool check = qobject_cast<const QCheckBox*>(button);
+    return inWindow(button, button->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator
+                                                                  : QStyle::SE_RadioButtonIndicator,
+                                                            &option, button));
 }
 
 QImage grab(const QString& window, const QRect& rect = QRect(0, 0, -1, -1)) {
@@ -158,11 +135,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void captionsReadUnderADarkColourScheme();
+    void tickedStateReadsInEveryScheme_data();
+    void tickedStateReadsInEveryScheme();
     void handPointerShowsOverEveryPushButton();
     void greyedCheckBoxTakesTwoStatesOnceClicked();
     void buttonClickedAwayFromABadNumberIsDrawnReleased();
     void enterStartsTheShow();
     void pictureTimeBoxLeavesItsCaptionWhole();
+    void everyControlReachableAtDoubleScale();
 
 private:
     // Waits until the program's window is painted.
@@ -200,17 +180,7 @@ bool MainWindowTest::painted(RunningProgram& program) const {
 // backgrounds must still be readable.
 void MainWindowTest::captionsReadUnderADarkColourScheme() {
     TempSettings settings;
-    QFile scheme(settings.folder() + QStringLiteral("/kdeglobals"));
-    QVERIFY(scheme.open(QIODevice::WriteOnly));
-    scheme.write("[Colors:Window]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n"
-                 "[Colors:View]\nBackgroundNormal=35,38,41\nForegroundNormal=252,252,252\n"
-                 "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=252,252,252\n"
-                 "[Colors:Selection]\nBackgroundNormal=61,174,233\nForegroundNormal=252,252,252\n"
-                 "[KDE]\nwidgetStyle=Fusion\n");
-    scheme.close();
-    QProcessEnvironment dark = settings.programEnvironment();
-    dark.insert("XDG_CURRENT_DESKTOP", "KDE");
-    dark.insert("KDE_SESSION_VERSION", "5");
+    const QProcessEnvironment dark = colourSchemeEnvironment(settings, ColourScheme::Dark);
     RunningProgram program(dark);
     QVERIFY(program.start());
     QVERIFY(painted(program));
@@ -233,7 +203,97 @@ void MainWindowTest::captionsReadUnderADarkColourScheme() {
     QCOMPARE(captions.size(), 19);
     for (const auto& [text, rect] : captions) {
         const double ratio = textContrast(shown.copy(rect));
-        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("\"%1\": contrast %2").arg(text).arg(ratio)));
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QStringLiteral("\"%1\": contrast %2").arg(text).arg(ratio)));
+    }
+}
+
+void MainWindowTest::tickedStateReadsInEveryScheme_data() {
+    QTest::addColumn<ColourScheme>("scheme");
+    QTest::newRow("light") << ColourScheme::Light;
+    QTest::newRow("dark") << ColourScheme::Dark;
+}
+
+// Each check box and option button, ticked and unticked, under the scheme: an unticked one
+// shows a field as light as the form around it, and its tick stands out of that field.
+void MainWindowTest::tickedStateReadsInEveryScheme() {
+    QFETCH(ColourScheme, scheme);
+    TempSettings settings;
+    settings.writeRaw(QStringLiteral("Infinite Loop=0\nOption1=True\nOption4=True\n"));
+    RunningProgram program(colourSchemeEnvironment(settings, scheme));
+    QVERIFY(program.start());
+    QVERIFY(painted(program));
+    const QString window = program.mainWindow();
+    MainWindow& form = *m_layout.form;
+    // The scheme did reach the program: its buttons take the scheme's face.
+    const QRect help = inWindow(form.helpButton);
+    const double face = luminance(grab(window).pixel(help.left() + 5, help.center().y()));
+    QVERIFY(scheme == ColourScheme::Dark ? face < 0.1 : face > 0.5);
+    // Clear of every control, so that no indicator shows the pointer over it.
+    const QPoint away = inWindow(form.playModeFrame).bottomRight() - QPoint(8, 8);
+    QVERIFY(pointTo(window, away));
+
+    struct Shown {
+        QImage unticked;
+        QImage ticked;
+    };
+    QMap<QAbstractButton*, Shown> shown;
+    const auto record = [&](QAbstractButton* button, bool ticked) {
+        const QImage now = grab(window, indicatorOf(button));
+        (ticked ? shown[button].ticked : shown[button].unticked) = now;
+    };
+    const auto click = [&](QAbstractButton* button) {
+        const QRect indicator = indicatorOf(button);
+        const QImage before = grab(window, indicator);
+        if (!clickAt(window, indicator.center()) || !pointTo(window, away))
+            return false;
+        // Changed, and drawn the same twice: no longer lit by the pointer that left it.
+        QImage last;
+        return QTest::qWaitFor(
+            [&] {
+                const QImage now = grab(window, indicator);
+                const bool settled = now != before && now == last;
+                last = now;
+                return settled;
+            },
+            20000);
+    };
+
+    const QList<QAbstractButton*> checks = {form.randomStartCheck, form.loopCheck, form.muteCheck,
+                                            form.passwordCheck, form.playLengthCheck};
+    for (QAbstractButton* check : checks)
+        record(check, false);
+    for (QAbstractButton* option :
+         {form.sizeableModeOption, form.severalWindowsModeOption, form.inOrderOption})
+        record(option, false);
+    record(form.fullscreenModeOption, true);
+    record(form.randomOrderOption, true);
+    for (QAbstractButton* button :
+         checks + QList<QAbstractButton*>{form.sizeableModeOption, form.inOrderOption}) {
+        QVERIFY2(click(button), qPrintable(button->objectName()));
+        record(button, true);
+    }
+    record(form.fullscreenModeOption, false);
+    record(form.randomOrderOption, false);
+    QVERIFY(click(form.severalWindowsModeOption));
+    record(form.severalWindowsModeOption, true);
+    QCOMPARE(shown.size(), 10);
+
+    const QRgb formColour = grab(window).pixel(2, 2);
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        const QImage& unticked = it->unticked;
+        const QImage& ticked = it->ticked;
+        QVERIFY(!unticked.isNull() && unticked.size() == ticked.size());
+        const QPoint centre = unticked.rect().center();
+        const double field = contrast(unticked.pixel(centre), formColour);
+        double tick = 1;
+        for (int y = 0; y < ticked.height(); ++y)
+            for (int x = 0; x < ticked.width(); ++x)
+                tick = std::max(tick, contrast(ticked.pixel(x, y), unticked.pixel(x, y)));
+        const QString name = it.key()->objectName();
+        qInfo("%s: field against the form %.2f, tick %.2f", qPrintable(name), field, tick);
+        QVERIFY2(field < 1.5, qPrintable(name + QStringLiteral(": the unticked field is dark")));
+        QVERIFY2(tick >= 4.5, qPrintable(name + QStringLiteral(": the tick does not stand out")));
     }
 }
 
@@ -388,6 +448,82 @@ void MainWindowTest::pictureTimeBoxLeavesItsCaptionWhole() {
     const int whole = metrics.boundingRect(QStringLiteral("seconds")).width();
     QVERIFY2(std::abs(width - whole) <= 1,
              qPrintable(QStringLiteral("\"seconds\" shows %1 of %2 pixels").arg(width).arg(whole)));
+}
+
+// At twice the scale on a 1920 x 1080 screen the window fits the screen, every control can be
+// scrolled into view, and the options on its far right are reached by scrolling there and
+// clicking them.
+void MainWindowTest::everyControlReachableAtDoubleScale() {
+    constexpr int kScale = 2;
+    TempSettings settings;
+    QProcessEnvironment environment = settings.programEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(kScale));
+    RunningProgram program(environment);
+    QVERIFY(program.start());
+    const QString window = program.mainWindow();
+    QMap<QString, int> shell;
+    const auto fitsTheScreen = [&] {
+        for (const QString& line :
+             xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList())) {
+            const qsizetype equals = line.indexOf('=');
+            shell[line.left(equals)] = line.mid(equals + 1).toInt();
+        }
+        return shell.contains("WIDTH") && shell["X"] >= 0 && shell["Y"] >= 0 &&
+               shell["X"] + shell["WIDTH"] <= 1920 && shell["Y"] + shell["HEIGHT"] <= 1080;
+    };
+    QVERIFY2(QTest::qWaitFor(fitsTheScreen, 20000),
+             qPrintable(QStringLiteral("the window lies at %1,%2, %3 x %4 pixels")
+                            .arg(shell["X"])
+                            .arg(shell["Y"])
+                            .arg(shell["WIDTH"])
+                            .arg(shell["HEIGHT"])));
+
+    // Every control lies wholly in view at one end of the scrolled width, above the scroll bar.
+    MainWindow& form = *m_layout.form;
+    const int designedWidth = form.width();
+    const int bar = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize view(shell["WIDTH"] / kScale, shell["HEIGHT"] / kScale - bar);
+    QVERIFY(view.width() < designedWidth);
+    const QRect leftEnd(QPoint(0, 0), view);
+    const QRect rightEnd(QPoint(designedWidth - view.width(), 0), view);
+    QList<QWidget*> controls;
+    for (QWidget* control : form.findChildren<QWidget*>())
+        if (control->focusPolicy() != Qt::NoFocus && !control->isWindow() &&
+            !qobject_cast<QAbstractScrollArea*>(control->parentWidget()) &&
+            !control->inherits("QScrollBar"))
+            controls << control;
+    QCOMPARE(controls.size(), 27);
+    for (QWidget* control : controls) {
+        const QRect at = inWindow(control);
+        QVERIFY2(leftEnd.contains(at) || rightEnd.contains(at),
+                 qPrintable(control->objectName() + QStringLiteral(" out of reach")));
+    }
+
+    // Scrolled to the far right, the designed area's right edge stands at the window's.
+    QVERIFY(pointTo(window, QPoint(4, 4) * kScale));
+    QVERIFY(xdotool({"click", "--repeat", "30", "7"}));
+    const auto clickControl = [&](QWidget* control) {
+        const QPoint centre = inWindow(control).center();
+        return clickAt(window, QPoint(shell["WIDTH"] - (designedWidth - centre.x()) * kScale,
+                                      centre.y() * kScale));
+    };
+    const auto stores = [&](const QString& line) {
+        const QRegularExpression pattern(line, QRegularExpression::MultilineOption);
+        return QTest::qWaitFor([&] { return settings.readRaw().contains(pattern); }, 20000);
+    };
+    QVERIFY(clickControl(form.muteCheck));
+    QVERIFY2(stores(QStringLiteral("^Check2=1$")), "mute not ticked");
+    QVERIFY(clickControl(form.passwordCheck));
+    QVERIFY2(stores(QStringLiteral("^Password%20Mouse%20Move=1$")), "password lock not ticked");
+    QVERIFY(clickControl(form.passwordEdit));
+    QVERIFY(xdotool({"type", "secret"}));
+    QVERIFY2(stores(QStringLiteral("^Password=.+$")), "no password typed");
+    QVERIFY(clickControl(form.playLengthCheck));
+    QVERIFY2(stores(QStringLiteral("^Check4=1$")), "play length not ticked");
+    QVERIFY(clickControl(form.playLengthEdit));
+    QVERIFY(xdotool({"key", "ctrl+a"}));
+    QVERIFY(xdotool({"type", "7"}));
+    QVERIFY2(stores(QStringLiteral("^Slideshow%20Interval=7$")), "no play length typed");
 }
 
 QTEST_MAIN(MainWindowTest)
