@@ -98,7 +98,6 @@ void Show::limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& lab
     const ItemLimit limit = ItemLimit::of(m_show.options, m_state->currentFile);
     WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit, 0);
     WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, 0);
-    FollowPictureTime(player(pane), limit, watchedStop(pane));
     // The random start needs the item's duration, known once it plays; it follows when the
     // player reports that, so that no handler waits inside another.
     if (m_show.options.randomStart()) {
@@ -121,8 +120,7 @@ bool Show::takeRandomStart(Pane& pane, int newState) {
         WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit,
                           added);
         WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, added);
-        if (limit.picture)
-            FollowPictureTime(player(pane), limit, watchedStop(pane));
+        KeepPictureTimeAfterStart(player(pane), m_show.options, m_state->currentFile, start);
     }
     SwitchOnTimer(report, pending.labels.cutTimer, m_show.options, pane.cutTimer);
     return true;

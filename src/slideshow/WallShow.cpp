@@ -47,7 +47,7 @@ constexpr int kNextTile = 144;
 } // namespace start_label
 
 // "Form4.WindowsMediaPlayer1_PlayStateChange": a window advances by itself. The show's stop
-// position and the window's own move together; a picture keeps its time from its start.
+// position and the window's own move together; a picture's leave the random start point out.
 const QString kAdvanceLocation = QStringLiteral("Form4.WindowsMediaPlayer1_PlayStateChange");
 namespace advance_label {
 constexpr int kUnload = 100;
@@ -192,7 +192,8 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     });
     report.step(advance_label::kCurrentFile,
                 [&] { m_state->currentFile = m_show.playList.item(position); });
-    report.step(advance_label::kUrl, [&] { player(pane).setURL(m_show.playList.item(position)); });
+    report.step(advance_label::kUrl,
+                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
 }
 

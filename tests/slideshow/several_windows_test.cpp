@@ -74,9 +74,9 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
         // The window's fit on resize has given the player the new size.
         QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
         QCOMPARE(window.instructionLabel->width(), twips::toPixels(5200));
-        QCOMPARE(player.calls, (QStringList{"URL=" + numbered(7)[k], "stretchToFit=1",
-                                            "windowlessVideo=1", "volume=0", "mute=1",
-                                            "pictureDuration=5"}));
+        QCOMPARE(player.calls,
+                 (QStringList{"URL=" + numbered(7)[k], "pictureDuration=5", "stretchToFit=1",
+                              "windowlessVideo=1", "volume=0", "mute=1"}));
     }
     QCOMPARE(show.state().inOrderPosition, 7);
 }

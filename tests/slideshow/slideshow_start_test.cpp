@@ -136,9 +136,9 @@ void SlideshowStartTest::roadOfOneShow() {
         QVERIFY(item.fullscreen);
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
-        QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
-                                          "mute=0", "volume=100", "uiMode=none",
-                                          "pictureDuration=5"}));
+        QCOMPARE(item.setUp,
+                 (QStringList{"URL=" + item.path, "pictureDuration=5", "stretchToFit=1",
+                              "windowlessVideo=1", "mute=0", "volume=100", "uiMode=none"}));
         QCOMPARE(item.stopAt, 10);
         QVERIFY(item.timerOn);
         QVERIFY(item.playsOnBeforeTheStop);

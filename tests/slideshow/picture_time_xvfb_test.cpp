@@ -1,0 +1,97 @@
+// Pictures through the libmpv player on a real display: a picture shows for its picture time
+// however it was reached, by a window's own advance with a random start too.
+#include "GeneratedMedia.h"
+#include "ShowFixture.h"
+#include "playback/MpvPlayer.h"
+
+#include <QtTest>
+#include <clocale>
+
+namespace {
+
+// A libmpv player that notes, for each picture it shows to its end, how long that picture was
+// on screen by its own clock: from where the show moved it to its end.
+class WatchedPlayer : public MpvPlayer {
+public:
+    struct ShownPicture {
+        QString path;
+        double secondsOnScreen = 0;
+    };
+
+    WatchedPlayer(QWidget* parent, QList<ShownPicture>& shown) : MpvPlayer(parent) {
+        connect(this, &MediaPlayer::PlayStateChange, this, [this, &shown](int state) {
+            if (state == PlayStatePlaying && !m_playing) {
+                m_playing = true;
+                m_path = URL();
+                m_movedTo = 0;
+            }
+            if (state == PlayStateMediaEnded && m_playing && ScriptedPlayer::isPicturePath(m_path))
+                shown.append({m_path, duration() - m_movedTo});
+            if (state != PlayStatePlaying && state != PlayStatePaused)
+                m_playing = false;
+        });
+    }
+
+    void setCurrentPosition(double seconds) override {
+        m_movedTo = seconds;
+        MpvPlayer::setCurrentPosition(seconds);
+    }
+
+private:
+    bool m_playing = false;
+    QString m_path;
+    double m_movedTo = 0;
+};
+
+} // namespace
+
+class PictureTimeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void wallAdvanceWithRandomStartKeepsThePictureTime();
+
+private:
+    QTemporaryDir m_media;
+    QStringList m_pictures;
+};
+
+void PictureTimeTest::initTestCase() {
+    std::setlocale(LC_NUMERIC, "C");
+    QVERIFY(m_media.isValid());
+    for (const auto& [name, colour] : {std::pair{"p1.png", Qt::red}, std::pair{"p2.jpg", Qt::green},
+                                       std::pair{"p3.bmp", Qt::blue}}) {
+        m_pictures << generateMedia(m_media.path(), name, {.colour = colour});
+        QVERIFY(!m_pictures.last().isEmpty());
+    }
+}
+
+void PictureTimeTest::wallAdvanceWithRandomStartKeepsThePictureTime() {
+    QList<WatchedPlayer::ShownPicture> shown;
+    ShowFixture show(m_pictures,
+                     [&shown](QWidget* parent) { return new WatchedPlayer(parent, shown); });
+    show.options.setMode(3);
+    show.options.windowCountBox = "2";
+    show.options.loopTicked = true;
+    show.options.randomStartTicked = true;
+    show.options.muteTicked = true;
+    show.options.pictureTimeBox = "2";
+    show.start();
+    QCOMPARE(show.loadedWindows("Form4").size(), 2);
+
+    // The first picture of each window comes from the start; those after it from the window's
+    // own advance.
+    const bool advanced = QTest::qWaitFor([&] { return shown.size() >= 6; }, 120000);
+    for (PlayerWindow* window : show.loadedWindows("Form4"))
+        window->unload();
+    QVERIFY2(advanced, "the windows did not go on from picture to picture");
+    for (const WatchedPlayer::ShownPicture& picture : std::as_const(shown))
+        QVERIFY2(qFuzzyCompare(picture.secondsOnScreen, 2.0),
+                 qPrintable(QStringLiteral("%1 was on screen %2 s")
+                                .arg(picture.path)
+                                .arg(picture.secondsOnScreen)));
+    QVERIFY(show.dialogs.boxes.isEmpty());
+}
+
+QTEST_MAIN(PictureTimeTest)
+#include "picture_time_xvfb_test.moc"
