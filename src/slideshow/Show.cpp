@@ -184,7 +184,8 @@ void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels
                                 m_state->inOrderPosition, direction)
                        .value_or(0);
     });
-    report.step(labels.url, [&] { player(pane).setURL(m_show.playList.item(position)); });
+    report.step(labels.url,
+                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });
 }
 

@@ -1,5 +1,6 @@
 // Pictures through the libmpv player on a real display: a picture shows for its picture time
-// however it was reached, by a window's own advance with a random start too.
+// however it was reached, by a window's own advance with a random start as much as by the
+// previous and next keys.
 #include "GeneratedMedia.h"
 #include "ShowFixture.h"
 #include "playback/MpvPlayer.h"
@@ -50,10 +51,13 @@ class PictureTimeTest : public QObject {
 private slots:
     void initTestCase();
     void wallAdvanceWithRandomStartKeepsThePictureTime();
+    void keyReachedPictureShowsItsPictureTime_data();
+    void keyReachedPictureShowsItsPictureTime();
 
 private:
     QTemporaryDir m_media;
     QStringList m_pictures;
+    QString m_clip;
 };
 
 void PictureTimeTest::initTestCase() {
@@ -64,6 +68,9 @@ void PictureTimeTest::initTestCase() {
         m_pictures << generateMedia(m_media.path(), name, {.colour = colour});
         QVERIFY(!m_pictures.last().isEmpty());
     }
+    // Long enough never to end while a test runs.
+    m_clip = generateMedia(m_media.path(), "clip.mp4", {.seconds = 120, .colour = Qt::yellow});
+    QVERIFY(!m_clip.isEmpty());
 }
 
 void PictureTimeTest::wallAdvanceWithRandomStartKeepsThePictureTime() {
@@ -91,6 +98,49 @@ void PictureTimeTest::wallAdvanceWithRandomStartKeepsThePictureTime() {
                                 .arg(picture.path)
                                 .arg(picture.secondsOnScreen)));
     QVERIFY(show.dialogs.boxes.isEmpty());
+}
+
+void PictureTimeTest::keyReachedPictureShowsItsPictureTime_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<char>("key");
+    const char* modes[] = {"fullscreen", "sizeable", "several windows"};
+    for (const int mode : {1, 2, 3}) {
+        QTest::addRow("%s next", modes[mode - 1]) << mode << 'b';
+        QTest::addRow("%s previous", modes[mode - 1]) << mode << 'z';
+    }
+}
+
+void PictureTimeTest::keyReachedPictureShowsItsPictureTime() {
+    QFETCH(int, mode);
+    QFETCH(char, key);
+    // In order from the clip, both keys reach the picture.
+    QList<WatchedPlayer::ShownPicture> shown;
+    ShowFixture show({m_clip, m_pictures[0]},
+                     [&shown](QWidget* parent) { return new WatchedPlayer(parent, shown); });
+    show.options.setMode(mode);
+    show.options.windowCountBox = "1";
+    show.options.loopTicked = true;
+    show.options.muteTicked = true;
+    show.options.pictureTimeBox = "1";
+    show.controller->startSlideshow();
+    QPointer<PlayerWindow> window;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<PlayerWindow*> windows = show.loadedWindows(ShowFixture::windowName(mode));
+            window = windows.value(0);
+            return window && window->player->playState() == PlayStatePlaying;
+        },
+        30000));
+    QCOMPARE(window->player->URL(), m_clip);
+
+    QTest::keyClick(window, key);
+    const bool pictureShown = QTest::qWaitFor([&] { return !shown.isEmpty(); }, 30000);
+    show.controller->stopAndHideWindows();
+    if (window)
+        window->unload();
+    QVERIFY2(pictureShown, "the picture did not come to its end");
+    QCOMPARE(shown.first().path, m_pictures[0]);
+    QCOMPARE(shown.first().secondsOnScreen, 1.0);
 }
 
 QTEST_MAIN(PictureTimeTest)
