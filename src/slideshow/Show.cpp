@@ -181,7 +181,7 @@ void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels
     std::int32_t position = 0;
     report.step(labels.position, [&] {
         position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_state->inOrderPosition, direction)
+                                m_show.inOrderPosition, direction)
                        .value_or(0);
     });
     report.step(labels.url,

@@ -93,7 +93,7 @@ void WallShow::start() {
     for (int k = 1; k <= windows; ++k) {
         report.step(start_label::kPickItem, [&] {
             order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
-                       m_state->inOrderPosition);
+                       m_show.inOrderPosition);
         });
         m_show.pointer.setValue(WindowPointer::Busy);
         auto* window = new SizeablePlayerWindow(m_show.services);
@@ -182,7 +182,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     std::int32_t position = 0;
     report.step(advance_label::kPickItem, [&] {
         position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_state->inOrderPosition, +1)
+                                m_show.inOrderPosition, +1)
                        .value_or(0);
     });
     report.step(advance_label::kCloseMedia, [&] { player(pane).closeMedia(); });
