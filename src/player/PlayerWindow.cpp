@@ -2,6 +2,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
+#include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
 #include "playback/MediaPlayer.h"
@@ -44,8 +45,10 @@ PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width
                            int fontPoints)
     : m_services(services), m_placement(new OuterPlacement(this)), m_setWidth(width),
       m_setHeight(height) {
-    // Over the window the pointer is the default arrow, unless something long shows it busy.
+    // Over the window the pointer is the default arrow, unless something long shows it busy,
+    // and out of the picture once it rests.
     new WindowPointer(this);
+    new IdlePointerHider(this, std::chrono::seconds(2));
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(boldArial(fontPoints));
