@@ -65,6 +65,10 @@ PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width
     player->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
     player->setGeometry(twips::rect(0, 225, 8160, 5685));
     connect(player, &MediaPlayer::Click, this, &PlayerWindow::clicked);
+    connect(player, &MediaPlayer::PlayStateChange, this, [this](int state) {
+        if (state == PlayStateTransitioning)
+            player->show();
+    });
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -117,6 +121,13 @@ void PlayerWindow::showInFront() {
         show();
     raise();
     activateWindow();
+}
+
+void PlayerWindow::closePlayer() {
+    player->closeMedia();
+    // The player keeps a closed item's last frame for the next item; with none to come, the
+    // black background shows instead.
+    player->hide();
 }
 
 void PlayerWindow::fitPlayer(int heightMargin) {

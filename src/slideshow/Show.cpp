@@ -174,7 +174,7 @@ void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& lab
     if (!allowed || !alive || !pane.link)
         return;
     report.step(labels.requestStop, [&] { requestStop(); });
-    report.step(labels.closeMedia, [&] { player(pane).closeMedia(); });
+    report.step(labels.closeMedia, [&] { window(pane).closePlayer(); });
 }
 
 void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction) {
@@ -198,7 +198,7 @@ void Show::windowClicked(ShowWindowLink& link) {
     if (!AskPassword(&link.window(), m_show.services) || !alive || !pane->link)
         return;
     requestStop();
-    player(*pane).closeMedia();
+    window(*pane).closePlayer();
 }
 
 void Show::windowClosing(ShowWindowLink& link) {

@@ -1,10 +1,15 @@
 // The program itself, under openbox, playing a wall of two windows. Everything is read from
-// outside the program, the pointer's image from the X server: the pointer hides once it rests
-// over a window of the wall and shows again when it moves.
+// outside the program, the pointer's image from the X server and the pictures from the screen:
+// the pointer hides once it rests over a window of the wall and shows again when it moves; and
+// a window whose show is ended from it (ESC, V, the right password) shows black, as a stopped
+// player does, not the last frame of its item, until the next key gives it an item again.
 #include "GeneratedMedia.h"
+#include "LockedProgram.h"
+#include "PasswordScript.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
+#include "platform/SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,9 +63,13 @@ private slots:
     void init();
     void cleanup();
     void pointerHidesWhileItRestsOverAWindow();
+    void windowEndedFromItShowsBlack_data();
+    void windowEndedFromItShowsBlack();
     void cleanupTestCase();
 
 private:
+    // Saves a looping wall of the two clips in order, with the lock on or off.
+    void saveWall(bool locked);
     // Starts the saved wall and waits until its first window shows its clip; that window.
     std::optional<QString> startWall();
 
@@ -102,6 +111,19 @@ void WallWindowTest::cleanupTestCase() {
         XCloseDisplay(m_display);
 }
 
+void WallWindowTest::saveWall(bool locked) {
+    m_settings->writeRaw(
+        QStringLiteral("Videos=\"%1\"\nOption1=False\nOption2=False\nOption3=True\n"
+                       "Option4=False\nOption5=True\nNumber%20Of%20Videos=2\n"
+                       "Infinite%20Loop=1\n")
+            .arg(m_clips.join(';')));
+    if (locked) {
+        SettingsStore store;
+        SetPasswordLock(store, QStringLiteral("1"), QStringLiteral("pw"));
+        store.flush();
+    }
+}
+
 std::optional<QString> WallWindowTest::startWall() {
     m_program = std::make_unique<RunningProgram>(m_settings->programEnvironment());
     if (!m_program->start({"--start"}))
@@ -116,10 +138,7 @@ std::optional<QString> WallWindowTest::startWall() {
 }
 
 void WallWindowTest::pointerHidesWhileItRestsOverAWindow() {
-    m_settings->writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=False\nOption2=False\n"
-                                        "Option3=True\nOption4=False\nOption5=True\n"
-                                        "Number%20Of%20Videos=2\nInfinite%20Loop=1\n")
-                             .arg(m_clips.join(';')));
+    saveWall(false);
     const std::optional<QString> window = startWall();
     QVERIFY2(window, "the wall did not show its first clip");
     QVERIFY(xdotool({"mousemove", "--window", *window, "120", "120"}));
@@ -130,6 +149,54 @@ void WallWindowTest::pointerHidesWhileItRestsOverAWindow() {
              "the pointer stayed hidden when it moved");
     QVERIFY2(QTest::qWaitFor([&] { return pointerHidden(m_display); }, 20000),
              "the pointer stayed visible after it had moved");
+}
+
+void WallWindowTest::windowEndedFromItShowsBlack_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"Escape", "v", "password"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+void WallWindowTest::windowEndedFromItShowsBlack() {
+    QFETCH(QString, way);
+    const bool locked = way == QLatin1String("password");
+    saveWall(locked);
+    const std::optional<QString> window = startWall();
+    QVERIFY2(window, "the wall did not show its first clip");
+
+    if (locked) {
+        QVERIFY(xdotool({"mousemove", "--window", *window, "120", "120"}) &&
+                xdotool({"click", "1"}));
+        QVERIFY2(waitForWindowNamed(kPasswordDialogTitle), "no password was asked for");
+        QVERIFY(xdotool({"type", "pw"}));
+        QVERIFY2(QTest::qWaitFor(
+                     [] {
+                         xdotool({"key", "Return"});
+                         return !AnyWindowNamed(kPasswordDialogTitle);
+                     },
+                     60000),
+                 "the dialog never took the password");
+        QVERIFY(xdotool({"windowactivate", "--sync", *window}));
+    } else {
+        QVERIFY(xdotool({"key", way}));
+    }
+    QColor seen;
+    const bool black = QTest::qWaitFor(
+        [&] {
+            seen = middleOf(*window);
+            return near(seen, Qt::black);
+        },
+        20000);
+    QVERIFY2(black, qPrintable("the window shows " + seen.name()));
+    // Both windows stay open: the black is the window's own.
+    QVERIFY(AnyWindowNamed(QStringLiteral("^Now playing .*/red")));
+    QVERIFY(AnyWindowNamed(QStringLiteral("^Now playing .*/green")));
+
+    // The next key gives the window an item again, in order after the wall's two: the first.
+    QVERIFY(xdotool({"key", "b"}));
+    QVERIFY2(QTest::qWaitFor([&] { return near(middleOf(*window), Qt::red); }, 60000),
+             "the window stayed black with its next item");
+    QCOMPARE(m_program->process().state(), QProcess::Running);
 }
 
 QTEST_MAIN(WallWindowTest)
