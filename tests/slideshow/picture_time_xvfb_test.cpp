@@ -50,7 +50,8 @@ class PictureTimeTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void wallAdvanceWithRandomStartKeepsThePictureTime();
+    void wallWithRandomStartKeepsThePictureTime_data();
+    void wallWithRandomStartKeepsThePictureTime();
     void keyReachedPictureShowsItsPictureTime_data();
     void keyReachedPictureShowsItsPictureTime();
 
@@ -73,9 +74,21 @@ void PictureTimeTest::initTestCase() {
     QVERIFY(!m_clip.isEmpty());
 }
 
-void PictureTimeTest::wallAdvanceWithRandomStartKeepsThePictureTime() {
+void PictureTimeTest::wallWithRandomStartKeepsThePictureTime_data() {
+    QTest::addColumn<bool>("besideAClip");
+    QTest::addColumn<int>("pictures");
+    // The first picture of each window comes from the start; those after it from the window's
+    // own advance.
+    QTest::newRow("pictures") << false << 6;
+    // The other window's clip is the show's current file by the time the picture plays.
+    QTest::newRow("picture beside a clip") << true << 2;
+}
+
+void PictureTimeTest::wallWithRandomStartKeepsThePictureTime() {
+    QFETCH(bool, besideAClip);
+    QFETCH(int, pictures);
     QList<WatchedPlayer::ShownPicture> shown;
-    ShowFixture show(m_pictures,
+    ShowFixture show(besideAClip ? QStringList{m_pictures[0], m_clip} : m_pictures,
                      [&shown](QWidget* parent) { return new WatchedPlayer(parent, shown); });
     show.options.setMode(3);
     show.options.windowCountBox = "2";
@@ -86,9 +99,7 @@ void PictureTimeTest::wallAdvanceWithRandomStartKeepsThePictureTime() {
     show.start();
     QCOMPARE(show.loadedWindows("Form4").size(), 2);
 
-    // The first picture of each window comes from the start; those after it from the window's
-    // own advance.
-    const bool advanced = QTest::qWaitFor([&] { return shown.size() >= 6; }, 120000);
+    const bool advanced = QTest::qWaitFor([&] { return shown.size() >= pictures; }, 120000);
     for (PlayerWindow* window : show.loadedWindows("Form4"))
         window->unload();
     QVERIFY2(advanced, "the windows did not go on from picture to picture");
