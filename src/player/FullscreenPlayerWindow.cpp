@@ -3,7 +3,6 @@
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormColours.h"
-#include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
 #include "player/LockKeepsOnScreen.h"
 
@@ -15,8 +14,6 @@ namespace load_label {
 constexpr int kIcon = 100;
 constexpr int kPointerToCorner = 102;
 } // namespace load_label
-
-using namespace std::chrono_literals;
 
 FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
     : PlayerWindow(services, QStringLiteral("Form2"), 8160, 6110, 12) {
@@ -30,7 +27,6 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
                      QApplication::palette().color(QPalette::HighlightedText));
     setPalette(colours);
     setAutoFillBackground(true);
-    new IdlePointerHider(this, 2s);
     new LockKeepsOnScreen(this, services.settings);
     load();
 }

@@ -3,6 +3,7 @@
 #include "platform/AppServices.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormColours.h"
+#include "platform/IdlePointerHider.h"
 #include "platform/Twips.h"
 #include "platform/WindowPointer.h"
 #include "playback/MediaPlayer.h"
@@ -45,8 +46,10 @@ PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width
                            int fontPoints)
     : m_services(services), m_placement(new OuterPlacement(this)), m_setWidth(width),
       m_setHeight(height) {
-    // Over the window the pointer is the default arrow, unless something long shows it busy.
+    // Over the window the pointer is the default arrow, unless something long shows it busy,
+    // and out of the picture once it rests.
     new WindowPointer(this);
+    new IdlePointerHider(this, std::chrono::seconds(2));
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(boldArial(fontPoints));
@@ -63,6 +66,10 @@ PlayerWindow::PlayerWindow(AppServices& services, const QString& name, int width
     player->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
     player->setGeometry(twips::rect(0, 225, 8160, 5685));
     connect(player, &MediaPlayer::Click, this, &PlayerWindow::clicked);
+    connect(player, &MediaPlayer::PlayStateChange, this, [this](int state) {
+        if (state == PlayStateTransitioning)
+            player->show();
+    });
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -115,6 +122,13 @@ void PlayerWindow::showInFront() {
         show();
     raise();
     activateWindow();
+}
+
+void PlayerWindow::closePlayer() {
+    player->closeMedia();
+    // The player keeps a closed item's last frame for the next item; with none to come, the
+    // black background shows instead.
+    player->hide();
 }
 
 void PlayerWindow::fitPlayer(int heightMargin) {

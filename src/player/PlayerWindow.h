@@ -42,6 +42,9 @@ public:
     void fillMonitor(const QRect& monitor);
 
     void setBlackBackground();
+    // Closes the player's item from the screen: the window then shows black, as a stopped
+    // player, until the player is given its next item.
+    void closePlayer();
     // Shows the window unless it is on screen already, and brings it to the front.
     void showInFront();
 
@@ -61,8 +64,7 @@ signals:
 protected:
     // `width` and `height` are the designed outer size in twips; the window's font is Arial
     // bold in `fontPoints`.
-    PlayerWindow(AppServices& services, const QString& name, int width, int height,
-                 int fontPoints);
+    PlayerWindow(AppServices& services, const QString& name, int width, int height, int fontPoints);
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

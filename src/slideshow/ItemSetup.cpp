@@ -36,6 +36,12 @@ void StretchAndSound(ErrorReport& report, int stretchLabel, int soundLabel,
     });
 }
 
+// The picture time as a whole number of seconds. Below one second a show of pictures would race
+// from one to the next.
+double PictureSeconds(const ShowOptions& options) {
+    return std::max(conv::roundHalfEven(conv::toDouble(options.pictureTimeText())), 1.0);
+}
+
 } // namespace
 
 QScreen* ShowScreen(const ShowOptions& options) {
@@ -53,7 +59,7 @@ bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const
     });
     report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
     report.step(labels.url, [&] {
-        player.setURL(show.playList.item(position));
+        GiveItem(player, show.options, show.playList.item(position));
         given = true;
     });
     StretchAndSound(report, labels.stretch, labels.sound, show.options, player);
@@ -71,7 +77,7 @@ bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
     if (const QScreen* screen = ShowScreen(show.options))
         window.fillMonitor(screen->geometry());
     report.step(labels.url, [&] {
-        player.setURL(show.playList.item(position));
+        GiveItem(player, show.options, show.playList.item(position));
         given = true;
     });
     report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
@@ -107,9 +113,16 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
     report.step(*label, [&] { target = conv::roundToInt32(conv::toDouble(limit.text) + start); });
 }
 
-void FollowPictureTime(MediaPlayer& player, const ItemLimit& limit, std::int32_t stopAt) {
-    // A picture time below one second would let a show of pictures race from one to the next.
-    player.setPictureDuration(limit.picture ? std::max(stopAt, 1) : kDefaultPictureSeconds);
+void GiveItem(MediaPlayer& player, const ShowOptions& options, const QString& path) {
+    player.setURL(path);
+    player.setPictureDuration(IsTimedPicture(options, path) ? PictureSeconds(options)
+                                                            : kDefaultPictureSeconds);
+}
+
+void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, const QString& path,
+                               double start) {
+    if (IsTimedPicture(options, path))
+        player.setPictureDuration(PictureSeconds(options) + start);
 }
 
 std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,

@@ -55,10 +55,16 @@ struct ItemLimit {
 void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32_t& target,
                        const ItemLimit& limit, double start);
 
-// Every item says how long a picture lasts, so that one picture's time never stays for the
-// next: a timed picture lasts until `stopAt` (one second at least), any other the player's
+// Gives the player the item at `path`. Every start of an item, whatever starts it, goes through
+// here, so that it also says how long a picture lasts and one picture's time never stays for the
+// next: a timed picture lasts its picture time (one second at least), any other the player's
 // default time.
-void FollowPictureTime(MediaPlayer& player, const ItemLimit& limit, std::int32_t stopAt);
+void GiveItem(MediaPlayer& player, const ShowOptions& options, const QString& path);
+
+// A picture moved `start` seconds into its time still shows for the whole picture time: its end
+// moves on with it. Nothing for an item that is no timed picture.
+void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, const QString& path,
+                               double start);
 
 // Draws a random start point in the playing item and moves there; the start point.
 std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,

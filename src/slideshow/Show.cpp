@@ -98,7 +98,6 @@ void Show::limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& lab
     const ItemLimit limit = ItemLimit::of(m_show.options, m_state->currentFile);
     WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit, 0);
     WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, 0);
-    FollowPictureTime(player(pane), limit, watchedStop(pane));
     // The random start needs the item's duration, known once it plays; it follows when the
     // player reports that, so that no handler waits inside another.
     if (m_show.options.randomStart()) {
@@ -121,8 +120,8 @@ bool Show::takeRandomStart(Pane& pane, int newState) {
         WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit,
                           added);
         WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, added);
-        if (limit.picture)
-            FollowPictureTime(player(pane), limit, watchedStop(pane));
+        // The window's own item: in a wall the current file may be another window's by now.
+        KeepPictureTimeAfterStart(player(pane), m_show.options, player(pane).URL(), start);
     }
     SwitchOnTimer(report, pending.labels.cutTimer, m_show.options, pane.cutTimer);
     return true;
@@ -176,17 +175,18 @@ void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& lab
     if (!allowed || !alive || !pane.link)
         return;
     report.step(labels.requestStop, [&] { requestStop(); });
-    report.step(labels.closeMedia, [&] { player(pane).closeMedia(); });
+    report.step(labels.closeMedia, [&] { window(pane).closePlayer(); });
 }
 
 void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction) {
     std::int32_t position = 0;
     report.step(labels.position, [&] {
         position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_state->inOrderPosition, direction)
+                                m_show.inOrderPosition, direction)
                        .value_or(0);
     });
-    report.step(labels.url, [&] { player(pane).setURL(m_show.playList.item(position)); });
+    report.step(labels.url,
+                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });
 }
 
@@ -199,7 +199,7 @@ void Show::windowClicked(ShowWindowLink& link) {
     if (!AskPassword(&link.window(), m_show.services) || !alive || !pane->link)
         return;
     requestStop();
-    player(*pane).closeMedia();
+    window(*pane).closePlayer();
 }
 
 void Show::windowClosing(ShowWindowLink& link) {

@@ -2,6 +2,8 @@
 
 #include "slideshow/FailureBackoff.h"
 
+#include <cstdint>
+
 class PlayList;
 class QWidget;
 class RandomSource;
@@ -10,8 +12,9 @@ class WindowPointer;
 struct AppServices;
 
 // What every show works with: the services, the options and the play list as they stand, the
-// window that owns the show's message boxes, its pointer, the random source of all picks, and
-// how long a show rests after a pass in which nothing could be played.
+// window that owns the show's message boxes, its pointer, the random source of all picks, the
+// in-order position that every show takes up where the one before left it, and how long a show
+// rests after a pass in which nothing could be played.
 struct ShowContext {
     AppServices& services;
     const ShowOptions& options;
@@ -19,5 +22,6 @@ struct ShowContext {
     QWidget* owner;
     WindowPointer& pointer;
     RandomSource& random;
+    std::int32_t& inOrderPosition; // the last in-order position picked or stepped to
     BackoffWaits failureWaits;
 };

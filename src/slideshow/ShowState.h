@@ -7,7 +7,6 @@
 // timers. Each show has its own.
 struct ShowState {
     bool stopRequested = false;
-    std::int32_t stopAtSeconds = 0;   // where the play length or the picture time cuts the item
-    std::int32_t inOrderPosition = 0; // the last in-order position played or stepped to
+    std::int32_t stopAtSeconds = 0; // where the play length or the picture time cuts the item
     QString currentFile;
 };

@@ -103,7 +103,7 @@ void SingleWindowShow::playNext() {
         bool picked = true;
         report.step(start_label::kPickItem, [&] {
             picked = m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
-                                  m_state->inOrderPosition);
+                                  m_show.inOrderPosition);
         });
         // Nothing left to draw: every position the list holds now has played.
         if (!picked)

@@ -27,7 +27,8 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
                                          const PlayList& playList, QWidget* owner,
                                          WindowPointer& pointer, BackoffWaits failureWaits,
                                          QObject* parent)
-    : QObject(parent), m_show{services, options, playList, owner, pointer, m_random, failureWaits} {
+    : QObject(parent), m_show{services, options,  playList,          owner,
+                              pointer,  m_random, m_inOrderPosition, failureWaits} {
     connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::updateRunning);
 }
 

@@ -45,6 +45,8 @@ public:
     // The player windows still loaded, oldest first.
     QList<PlayerWindow*> loadedWindows() const;
 
+    // The last in-order position picked or stepped to, kept from show to show.
+    std::int32_t& inOrderPosition() { return m_inOrderPosition; }
     // The state of the show started last; none before the first start.
     std::shared_ptr<const ShowState> lastShowState() const { return m_lastState; }
     // The running show that plays in `window`; none when no show does.
@@ -58,6 +60,7 @@ private:
     void updateRunning();
 
     RandomSource m_random;
+    std::int32_t m_inOrderPosition = 0;
     ShowContext m_show;
     ShowWindowList m_windows;
     QList<QPointer<Show>> m_shows;

@@ -47,7 +47,7 @@ constexpr int kNextTile = 144;
 } // namespace start_label
 
 // "Form4.WindowsMediaPlayer1_PlayStateChange": a window advances by itself. The show's stop
-// position and the window's own move together; a picture keeps its time from its start.
+// position and the window's own move together; a picture's leave the random start point out.
 const QString kAdvanceLocation = QStringLiteral("Form4.WindowsMediaPlayer1_PlayStateChange");
 namespace advance_label {
 constexpr int kUnload = 100;
@@ -93,7 +93,7 @@ void WallShow::start() {
     for (int k = 1; k <= windows; ++k) {
         report.step(start_label::kPickItem, [&] {
             order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
-                       m_state->inOrderPosition);
+                       m_show.inOrderPosition);
         });
         m_show.pointer.setValue(WindowPointer::Busy);
         auto* window = new SizeablePlayerWindow(m_show.services);
@@ -182,7 +182,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     std::int32_t position = 0;
     report.step(advance_label::kPickItem, [&] {
         position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_state->inOrderPosition, +1)
+                                m_show.inOrderPosition, +1)
                        .value_or(0);
     });
     report.step(advance_label::kCloseMedia, [&] { player(pane).closeMedia(); });
@@ -192,7 +192,8 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     });
     report.step(advance_label::kCurrentFile,
                 [&] { m_state->currentFile = m_show.playList.item(position); });
-    report.step(advance_label::kUrl, [&] { player(pane).setURL(m_show.playList.item(position)); });
+    report.step(advance_label::kUrl,
+                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
 }
 

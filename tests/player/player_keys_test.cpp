@@ -103,7 +103,7 @@ private slots:
         QFETCH(int, to);
         RunningShow fx(mode);
         QVERIFY(fx.begin());
-        fx.state().inOrderPosition = from;
+        fx.show.inOrderPosition() = from;
         const QString caption = fx.window->windowTitle();
         const qsizetype callsBefore = fx.player().calls.size();
         const qsizetype urlsBefore = fx.player().urls().size();
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!type(fx.window, key));
 
         const QString item = kPlayList[to - 1];
-        QCOMPARE(fx.state().inOrderPosition, to);
+        QCOMPARE(fx.show.inOrderPosition(), to);
         QCOMPARE(fx.player().urls().mid(urlsBefore), QStringList{item});
         QCOMPARE(fx.state().currentFile, item);
         // The caption keeps naming the item before.
@@ -128,10 +128,10 @@ private slots:
         QFETCH(int, mode);
         RunningShow fx(mode, ScriptedShowOptions::Order::Random);
         QVERIFY(fx.begin());
-        fx.state().inOrderPosition = 2;
+        fx.show.inOrderPosition() = 2;
         const qsizetype urlsBefore = fx.player().urls().size();
         QTest::keyClicks(fx.window, QStringLiteral("bzbzbz"));
-        QCOMPARE(fx.state().inOrderPosition, 2);
+        QCOMPARE(fx.show.inOrderPosition(), 2);
         const QStringList urls = fx.player().urls().mid(urlsBefore);
         QCOMPARE(urls.size(), 6);
         for (const QString& url : urls)
@@ -182,9 +182,9 @@ private slots:
     void keysTypedIntoThePlayerReachTheWindow() {
         RunningShow fx(2);
         QVERIFY(fx.begin());
-        QCOMPARE(fx.state().inOrderPosition, 1);
+        QCOMPARE(fx.show.inOrderPosition(), 1);
         QTest::keyClick(fx.window->player, Qt::Key_B);
-        QCOMPARE(fx.state().inOrderPosition, 2);
+        QCOMPARE(fx.show.inOrderPosition(), 2);
         QCOMPARE(fx.player().URL(), kPlayList[1]);
     }
 

@@ -74,11 +74,11 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
         // The window's fit on resize has given the player the new size.
         QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
         QCOMPARE(window.instructionLabel->width(), twips::toPixels(5200));
-        QCOMPARE(player.calls, (QStringList{"URL=" + numbered(7)[k], "stretchToFit=1",
-                                            "windowlessVideo=1", "volume=0", "mute=1",
-                                            "pictureDuration=5"}));
+        QCOMPARE(player.calls,
+                 (QStringList{"URL=" + numbered(7)[k], "pictureDuration=5", "stretchToFit=1",
+                              "windowlessVideo=1", "volume=0", "mute=1"}));
     }
-    QCOMPARE(show.state().inOrderPosition, 7);
+    QCOMPARE(show.inOrderPosition(), 7);
 }
 
 void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
@@ -94,7 +94,7 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
     QCOMPARE(show.opened, numbered(5) + numbered(1));
     QCOMPARE(a.urls(), (QStringList{"/m/1.mp4", "/m/3.mp4", "/m/5.mp4"}));
     QCOMPARE(b.urls(), (QStringList{"/m/2.mp4", "/m/4.mp4", "/m/1.mp4"}));
-    QCOMPARE(show.state().inOrderPosition, 1);
+    QCOMPARE(show.inOrderPosition(), 1);
     QCOMPARE(show.state().currentFile, "/m/1.mp4");
     QCOMPARE(windowOf(b).windowTitle(), "Now playing /m/1.mp4");
     QCOMPARE(windowOf(a).windowTitle(), "Now playing /m/5.mp4");
@@ -106,16 +106,16 @@ void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     ShowFixture show(numbered(3));
     show.options.order = ScriptedShowOptions::Order::Random;
     startWindows(show, 2, true);
-    QCOMPARE(show.state().inOrderPosition, 0);
+    QCOMPARE(show.inOrderPosition(), 0);
     // Random picks leave the in-order position alone, wherever it stands.
-    show.showOf(*show.players[0]).state()->inOrderPosition = 42;
+    show.inOrderPosition() = 42;
     for (int item = 0; item < 30; ++item)
         QVERIFY(finishItem(*show.players[item % 2]));
     QCOMPARE(show.opened.size(), 32);
     const QStringList list = numbered(3);
     QCOMPARE(QSet<QString>(show.opened.begin(), show.opened.end()),
              QSet<QString>(list.begin(), list.end()));
-    QCOMPARE(show.state().inOrderPosition, 42);
+    QCOMPARE(show.inOrderPosition(), 42);
 }
 
 void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {

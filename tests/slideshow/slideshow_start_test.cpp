@@ -136,9 +136,9 @@ void SlideshowStartTest::roadOfOneShow() {
         QVERIFY(item.fullscreen);
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
-        QCOMPARE(item.setUp, (QStringList{"URL=" + item.path, "stretchToFit=1", "windowlessVideo=1",
-                                          "mute=0", "volume=100", "uiMode=none",
-                                          "pictureDuration=5"}));
+        QCOMPARE(item.setUp,
+                 (QStringList{"URL=" + item.path, "pictureDuration=5", "stretchToFit=1",
+                              "windowlessVideo=1", "mute=0", "volume=100", "uiMode=none"}));
         QCOMPARE(item.stopAt, 10);
         QVERIFY(item.timerOn);
         QVERIFY(item.playsOnBeforeTheStop);
@@ -171,17 +171,17 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
     const QStringList five = {"/m/1.mp4", "/m/2.mp4", "/m/3.mp4", "/m/4.mp4", "/m/5.mp4"};
     ShowFixture show(five);
     show.options.setMode(mode);
-    // An earlier show left its in-order position at 2; this one does not go on from there.
-    const std::shared_ptr<const ShowState> earlier = runEarlierShow(show);
-    QVERIFY(earlier);
-    QCOMPARE(earlier->inOrderPosition, 2);
+    // An earlier show left the in-order position at 2; this one's own picks do not go on from
+    // there.
+    QVERIFY(runEarlierShow(show));
+    QCOMPARE(show.inOrderPosition(), 2);
     using Order = ScriptedShowOptions::Order;
     show.options.order = random ? Order::Random : Order::InOrder;
     show.options.loopTicked = looping;
     int started = 0;
     QList<int> currentItems;
     show.onPlay = [&](ScriptedPlayer& player) {
-        currentItems << show.state().inOrderPosition;
+        currentItems << show.inOrderPosition();
         if (++started == 12)
             show.controller->requestStop(); // ends a looping show
         else
@@ -202,13 +202,12 @@ void SlideshowStartTest::playsTheListInTheOrderOfTheOptions() {
         for (const QString& path : show.opened)
             QVERIFY(five.contains(path));
     }
-    // Random order leaves the show's in-order position where a fresh show has it.
+    // Random order leaves the in-order position where the earlier show left it.
     if (random)
         QVERIFY(
-            std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 0; }));
+            std::all_of(currentItems.begin(), currentItems.end(), [](int i) { return i == 2; }));
     else
         QCOMPARE(currentItems.last(), looping ? 2 : 5);
-    QCOMPARE(earlier->inOrderPosition, 2);
     QVERIFY(show.loadedWindows(ShowFixture::windowName(mode)).isEmpty());
 }
 

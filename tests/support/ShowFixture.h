@@ -78,6 +78,8 @@ struct ShowFixture {
 
     // The state of the show started last.
     const ShowState& state() const { return *controller->lastShowState(); }
+    // The in-order position, which the shows share.
+    std::int32_t& inOrderPosition() const { return controller->inOrderPosition(); }
 
     // The offscreen platform cannot raise a window, and says so each time a show brings its
     // window to the front; every other message goes on to the test's handler.
