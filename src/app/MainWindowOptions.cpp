@@ -10,6 +10,7 @@
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -135,8 +136,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // What no control takes of Enter reaches the window: the default button's click.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    // What no control takes of Enter reaches the window: the default button's click. Boxes and
+    // lists pass on the Enter that ends a typed value or a pick, which must not start a show.
+    const QWidget* focused = focusWidget();
+    const bool typingOrPicking =
+        qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QAbstractItemView*>(focused);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !typingOrPicking &&
         startButton->isEnabled()) {
         startButton->click();
         return;
