@@ -16,6 +16,9 @@ void print(std::FILE* stream, const QString& text) {
 
 CommandLine ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
+    // Qt's own options, such as "-platform offscreen", are single-dash words: read as one option
+    // they are refused by their name instead of letter by letter, or by the value that follows.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         kProductName + QStringLiteral(" plays your videos and pictures as a slideshow."));
     // Made here rather than by the parser: its own help option also offers Qt's options, which
@@ -36,11 +39,12 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
     const QString usage = parser.helpText().replace(
         QStringLiteral("<executable_name>"), QFileInfo(arguments.value(0)).fileName());
     CommandLine result;
-    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
-        const QString error = parser.positionalArguments().isEmpty()
-                                  ? parser.errorText()
-                                  : QStringLiteral("Unexpected argument '%1'.")
-                                        .arg(parser.positionalArguments().first());
+    const bool parsed = parser.parse(arguments);
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
+        // A refused option comes first: the word after it is most likely its value.
+        const QString error = !parsed ? parser.errorText()
+                                      : QStringLiteral("Unexpected argument '%1'.")
+                                            .arg(parser.positionalArguments().first());
         print(stderr, error + QLatin1Char('\n') + usage);
         result.exitStatus = 2;
     } else if (parser.isSet(help)) {

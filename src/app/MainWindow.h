@@ -138,7 +138,9 @@ private:
     void playModeChanged();
     void playOrderChanged();
     void checkNumeric(QLineEdit* box);
-    void saveOption(const QString& key, const QString& value);
+    // Every option of the panel under its key, in the form stored, as its control shows it.
+    QList<std::pair<QString, QString>> optionSettings() const;
+    void saveOption(const QString& key);
 
     // Help buttons.
     void showHelp();

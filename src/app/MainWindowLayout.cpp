@@ -155,8 +155,10 @@ void MainWindow::buildButtons() {
         button(m_designed, "PushButton8", QStringLiteral("Show Shortcut Keys"), 4080, 4960, 3840, 405);
     startButton =
         button(m_designed, "PushButton2", QStringLiteral("Start Slideshow"), 8040, 4960, 7800, 405);
-    // Enter starts the show, unless a button with the focus takes it.
+    // Enter starts the show, unless a button, a box or a list with the focus takes it; the
+    // window opens with the focus on the show's button.
     startButton->setDefault(true);
+    startButton->setFocus();
 }
 
 void MainWindow::buildOptions() {

@@ -10,6 +10,7 @@
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -46,8 +47,7 @@ void MainWindow::connectOptions() {
         {windowCountEdit, settings_key::kWindowCount},
         {pictureTimeEdit, settings_key::kPictureSeconds}};
     for (const auto& [box, key] : texts) {
-        connect(box, &QLineEdit::textChanged, this,
-                [this, key](const QString& text) { saveOption(key, text); });
+        connect(box, &QLineEdit::textChanged, this, [this, key] { saveOption(key); });
         box->installEventFilter(this);
     }
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
@@ -55,31 +55,51 @@ void MainWindow::connectOptions() {
     connect(pictureTimeHelpButton, &QPushButton::clicked, this, &MainWindow::showPictureTimeHelp);
 }
 
-void MainWindow::saveOption(const QString& key, const QString& value) {
+QList<std::pair<QString, QString>> MainWindow::optionSettings() const {
+    using namespace settings_key;
+    return {{kRandomStart, QString::number(CheckValue(randomStartCheck))},
+            {kMute, tickText(muteCheck)},
+            {kLoop, tickText(loopCheck)},
+            {kPlayLengthOn, tickText(playLengthCheck)},
+            {kPasswordLock, tickText(passwordCheck)},
+            {kFullscreenMode, conv::boolText(fullscreenModeOption->isChecked())},
+            {kSizeableMode, conv::boolText(sizeableModeOption->isChecked())},
+            {kSeveralWindowsMode, conv::boolText(severalWindowsModeOption->isChecked())},
+            {kRandomOrder, conv::boolText(randomOrderOption->isChecked())},
+            {kInOrder, conv::boolText(inOrderOption->isChecked())},
+            {kPlayLengthSeconds, playLengthEdit->text()},
+            {kWindowCount, windowCountEdit->text()},
+            {kPictureSeconds, pictureTimeEdit->text()}};
+}
+
+void MainWindow::saveOption(const QString& key) {
     // The option handlers have no error box of their own: outside a start-up step, the store
     // only logs a write of theirs that fails.
-    m_services.settings.saveSetting(key, value);
+    for (const auto& [known, value] : optionSettings()) {
+        if (known == key)
+            m_services.settings.saveSetting(key, value);
+    }
 }
 
 void MainWindow::randomStartChanged() {
-    saveOption(settings_key::kRandomStart, QString::number(CheckValue(randomStartCheck)));
+    saveOption(settings_key::kRandomStart);
 }
 
 void MainWindow::muteChanged() {
-    saveOption(settings_key::kMute, tickText(muteCheck));
+    saveOption(settings_key::kMute);
 }
 
 void MainWindow::loopChanged() {
-    saveOption(settings_key::kLoop, tickText(loopCheck));
+    saveOption(settings_key::kLoop);
 }
 
 void MainWindow::playLengthChanged() {
-    saveOption(settings_key::kPlayLengthOn, tickText(playLengthCheck));
+    saveOption(settings_key::kPlayLengthOn);
     playLengthEdit->setEnabled(IsTicked(playLengthCheck));
 }
 
 void MainWindow::passwordLockChanged() {
-    saveOption(settings_key::kPasswordLock, tickText(passwordCheck));
+    saveOption(settings_key::kPasswordLock);
     passwordEdit->setEnabled(IsTicked(passwordCheck));
     if (IsTicked(passwordCheck) && passwordEdit->isEnabled() && passwordEdit->isVisible())
         passwordEdit->setFocus();
@@ -89,15 +109,14 @@ void MainWindow::passwordLockChanged() {
 }
 
 void MainWindow::playModeChanged() {
-    saveOption(settings_key::kFullscreenMode, conv::boolText(fullscreenModeOption->isChecked()));
-    saveOption(settings_key::kSizeableMode, conv::boolText(sizeableModeOption->isChecked()));
-    saveOption(settings_key::kSeveralWindowsMode,
-               conv::boolText(severalWindowsModeOption->isChecked()));
+    saveOption(settings_key::kFullscreenMode);
+    saveOption(settings_key::kSizeableMode);
+    saveOption(settings_key::kSeveralWindowsMode);
 }
 
 void MainWindow::playOrderChanged() {
-    saveOption(settings_key::kRandomOrder, conv::boolText(randomOrderOption->isChecked()));
-    saveOption(settings_key::kInOrder, conv::boolText(inOrderOption->isChecked()));
+    saveOption(settings_key::kRandomOrder);
+    saveOption(settings_key::kInOrder);
 }
 
 void MainWindow::commitPassword() {
@@ -135,8 +154,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // What no control takes of Enter reaches the window: the default button's click.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    // What no control takes of Enter reaches the window: the default button's click. Boxes and
+    // lists pass on the Enter that ends a typed value or a pick, which must not start a show.
+    const QWidget* focused = focusWidget();
+    const bool typingOrPicking =
+        qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QAbstractItemView*>(focused);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !typingOrPicking &&
         startButton->isEnabled()) {
         startButton->click();
         return;

@@ -70,16 +70,23 @@ void MainWindow::saveBeforeClosing() {
     if (m_closingForSystem)
         report.writeToStandardError();
     // Each step writes what is unsaved, so that a write that fails is reported at its line.
+    // Everything is written, changed or not: another copy of the program may have written its
+    // own lists and options meanwhile, and the copy closed last wins.
+    constexpr SettingsStore::Unchanged kWriteAll = SettingsStore::Unchanged::Write;
     commitPassword();
     SettingsStore& store = m_services.settings;
     report.step(query_unload_label::kSaveFileList, [&] {
+        for (const auto& [key, value] : optionSettings())
+            store.saveSetting(key, value, kWriteAll);
+        store.saveSetting(settings_key::kPassword,
+                          store.getSetting(settings_key::kPassword, QString()), kWriteAll);
         if (m_listsLoaded)
-            SaveListSetting(store, settings_key::kFileList, *fileList);
+            SaveListSetting(store, settings_key::kFileList, *fileList, kWriteAll);
         store.flush();
     });
     report.step(query_unload_label::kSaveFolderList, [&] {
         if (m_listsLoaded)
-            SaveListSetting(store, settings_key::kFolderList, *folderList);
+            SaveListSetting(store, settings_key::kFolderList, *folderList, kWriteAll);
         store.flush();
     });
     report.step(query_unload_label::kPendingEvents, [] { QCoreApplication::processEvents(); });

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires; the resources live in a static library.
 static QCursor dragCursor() {
@@ -58,7 +59,12 @@ void FileListReorder::dragTo(const QPoint& at) {
         return;
     m_list->topLevelItem(dragged - 1)->setText(0, hoveredText);
     m_list->topLevelItem(hovered - 1)->setText(0, draggedText);
+    // Selecting makes the row current, and the view would scroll a cut row into view: with the
+    // scroll below, one swap would scroll by two rows.
+    const bool autoScroll = m_list->hasAutoScroll();
+    m_list->setAutoScroll(false);
     m_list->selectPosition(hovered);
+    m_list->setAutoScroll(autoScroll);
     draggedRow = m_list->model()->index(hovered - 1, 0);
     m_swapped = true;
     scrollNear(hovered, at.y());
@@ -72,11 +78,22 @@ void FileListReorder::endDrag() {
     m_swapped = false;
 }
 
-// The scroll zones are the rows nearest the list's own top and bottom edges.
+// The scroll zones are the rows nearest the list's own top and bottom edges. A swap scrolls by
+// one row at most: bringing the next row into view the shortest way scrolls by two where the
+// edge cuts a row, and the row under the pointer would skip one.
 void FileListReorder::scrollNear(int hovered, int y) {
-    const int zone = m_list->visualItemRect(m_list->topLevelItem(hovered - 1)).height();
+    const QRect row = m_list->visualItemRect(m_list->topLevelItem(hovered - 1));
+    const int zone = row.height();
+    int neighbour = 0;
     if (y < zone && hovered >= 2)
-        m_list->scrollToItem(m_list->topLevelItem(hovered - 2));
+        neighbour = hovered - 1;
     else if (y >= m_list->viewport()->height() - zone && hovered + 1 <= m_list->count())
-        m_list->scrollToItem(m_list->topLevelItem(hovered));
+        neighbour = hovered + 1;
+    if (neighbour == 0 || m_list->viewport()->rect().contains(
+                              m_list->visualItemRect(m_list->topLevelItem(neighbour - 1))))
+        return;
+    QScrollBar* bar = m_list->verticalScrollBar();
+    const int oneRow =
+        m_list->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : row.height();
+    bar->setValue(bar->value() + (neighbour < hovered ? -oneRow : oneRow));
 }

@@ -62,7 +62,9 @@ QList<Folder> Walk::enterLevel(QList<Folder>& level) {
             m_monitor->counted(*reading);
         if (!serve())
             break;
-        if (!reading) {
+        // A folder reached again through a link would list its files twice, and a link to a
+        // folder above it would never end: it leaves the set as an unreadable one does.
+        if (!reading || m_entered.contains({reading->device, reading->inode})) {
             const auto first = std::find_if(level.begin(), level.end(),
                                             [&](const Folder& f) { return f.path == folder.path; });
             if (first - level.begin() <= i)
@@ -70,10 +72,8 @@ QList<Folder> Walk::enterLevel(QList<Folder>& level) {
             level.erase(first);
             continue;
         }
-        if (!m_entered.contains({reading->device, reading->inode})) {
-            m_entered.insert({reading->device, reading->inode});
-            addSubFolders(folder, *reading, children);
-        }
+        m_entered.insert({reading->device, reading->inode});
+        addSubFolders(folder, *reading, children);
         if (m_readings)
             m_readings->emplace(folder.path, std::move(*reading));
     }

@@ -39,9 +39,9 @@ using FolderReadings = QHash<QString, DirectoryReading>;
 // Extends the folder set `folders` (paths ending in "/") in place: after the folders given come
 // their sub-folders, then the sub-folders of those, level by level. With `recurse` false only
 // the direct sub-folders are added. Sub-folders whose names are unsafe, and hidden folders, are
-// not added; hidden folders, folders whose path is too long and folders already entered in this
-// walk (a link loop) stay in the set but are not entered. A folder that cannot be read is
-// removed from the set. Pending events are served while the walk runs; when `monitor` stops it,
+// not added; hidden folders and folders whose path is too long stay in the set but are not
+// entered. A folder that cannot be read, and one already entered in this walk under another path
+// (through a link), is removed from the set. Pending events are served while the walk runs; when `monitor` stops it,
 // the set holds what was found so far.
 void CollectSubfolders(QStringList& folders, bool recurse, FolderReadings* readings = nullptr,
                        WalkMonitor* monitor = nullptr);

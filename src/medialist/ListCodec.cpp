@@ -29,6 +29,7 @@ QStringList split(const QString& stored) {
 
 } // namespace listcodec
 
-void SaveListSetting(SettingsStore& settings, const QString& key, const ListView& list) {
-    settings.saveSetting(key, listcodec::join(list.texts()));
+void SaveListSetting(SettingsStore& settings, const QString& key, const ListView& list,
+                     SettingsStore::Unchanged unchanged) {
+    settings.saveSetting(key, listcodec::join(list.texts()), unchanged);
 }

@@ -49,8 +49,17 @@ void AddSampleFiles(AppServices& services, QWidget* owner, ListView& list) {
         QStringLiteral("Would you like this software to open the folder where these sample "
                        "files are stored (so that you can view them before working with them)?"),
         MessageButtons::YesNo, MessageIcon::None, ApplicationTitle());
-    if (answer == MessageResult::Yes)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(samplesFolder(services.programFolder)));
+    if (answer != MessageResult::Yes)
+        return;
+    const QString folder = samplesFolder(services.programFolder);
+    // Where no file manager is registered the desktop opens nothing and says so only on stderr.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        services.dialogs.messageBox(
+            owner,
+            QStringLiteral("No file manager could open the folder of the sample files. You can "
+                           "open it yourself; it is:\n%1")
+                .arg(folder),
+            MessageButtons::Ok, MessageIcon::Information, ApplicationTitle());
 }
 
 bool ListContains(const ListView& list, const QString& text) {

@@ -111,9 +111,9 @@ public:
         return m_values.value(key, defaultText);
     }
 
-    void save(const QString& key, const QString& value) {
+    void save(const QString& key, const QString& value, Unchanged unchanged) {
         const auto known = m_values.constFind(key);
-        if (known != m_values.cend() && *known == value)
+        if (known != m_values.cend() && *known == value && unchanged == Unchanged::Skip)
             return;
         m_values.insert(key, value);
         m_lines.remove(key);
@@ -268,8 +268,8 @@ QString SettingsStore::getSetting(const QString& key, const QString& defaultText
     return m_file->value(kSection + key, defaultText);
 }
 
-void SettingsStore::saveSetting(const QString& key, const QString& value) {
-    m_file->save(kSection + key, value);
+void SettingsStore::saveSetting(const QString& key, const QString& value, Unchanged unchanged) {
+    m_file->save(kSection + key, value, unchanged);
 }
 
 void SettingsStore::flush() {

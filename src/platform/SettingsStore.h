@@ -34,8 +34,13 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Whether a save of the value this store already holds is written again: a value another
+    // program has written since is then replaced by this one.
+    enum class Unchanged { Skip, Write };
+
     QString getSetting(const QString& key, const QString& defaultText) const;
-    void saveSetting(const QString& key, const QString& value);
+    void saveSetting(const QString& key, const QString& value,
+                     Unchanged unchanged = Unchanged::Skip);
     void flush();
 
     QString fileName() const;

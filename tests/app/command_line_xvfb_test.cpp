@@ -29,6 +29,9 @@ void CommandLineTest::answersAndEnds_data() {
                                << "^Kestrelview \\d+\\.\\d+(\\.\\d+)*\n$" << "^$";
     QTest::newRow("unknown option") << QStringList{"--fullscreen"} << 2 << "^$"
                                     << "^Unknown option 'fullscreen'.\n" + usage.mid(1);
+    QTest::newRow("Qt's option with its value")
+        << QStringList{"-platform", "offscreen"} << 2 << "^$"
+        << "^Unknown option 'platform'.\n" + usage.mid(1);
     QTest::newRow("a file") << QStringList{"--start", "clip.mp4"} << 2 << "^$"
                             << "^Unexpected argument 'clip.mp4'.\n" + usage.mid(1);
 }

@@ -205,8 +205,8 @@ private slots:
         const QString a = tree.path("A") + '/';
         QStringList set{a};
         CollectSubfolders(set, true);
-        // The link back is a folder of its own, but the folder it leads to is not entered again.
-        QCOMPARE(set, (QStringList{a, a + "ok/", a + "ok/back/"}));
+        // The link back leads to a folder already entered: it is left out.
+        QCOMPARE(set, (QStringList{a, a + "ok/"}));
     }
 
     void walkLeavesOutFoldersThatCannotBeRead() {

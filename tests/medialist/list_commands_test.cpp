@@ -281,6 +281,49 @@ private slots:
         QCOMPARE(fx.dialogs.boxTexts(), QStringList());
     }
 
+    // A link back up the tree and a second way into one folder: each folder is walked once,
+    // under the path that reaches it first.
+    void foldersReachedAgainThroughLinksAreWalkedOnce_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("folder list") << "folder list";
+        QTest::newRow("Add All File(s) In Folder") << "add all";
+        QTest::newRow("Add All Subfolders In Folder") << "add subfolders";
+        QTest::newRow("drop onto the file list") << "drop";
+    }
+    void foldersReachedAgainThroughLinksAreWalkedOnce() {
+        QFETCH(QString, command);
+        TempTree tree;
+        tree.files({"R/r.mp4", "R/sub1/s1.mp4", "R/sub2/s2.mp4"});
+        tree.link("R/sub1/loop", "..");
+        tree.link("R/link", "sub2");
+        const QString r = tree.path("R");
+        MediaListFixture fx;
+        if (command == "folder list") {
+            fx.folderList->addItem(r + "/");
+            fx.controller.rebuildPlayList();
+        } else if (command == "add all") {
+            fx.dialogs.inputAnswers << QStringLiteral("*");
+            fx.dialogs.folderAnswers << r;
+            fx.addFolderFilesButton->click();
+        } else if (command == "add subfolders") {
+            fx.dialogs.folderAnswers << r;
+            fx.addSubfoldersButton->click();
+            QCOMPARE(fx.folderList->texts(), (QStringList{r + "/", r + "/link/", r + "/sub1/"}));
+            return; // each listed folder is walked again by the rebuild, as the user asked
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(r)});
+            QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(fx.fileList->viewport(), &enter);
+            QDropEvent drop({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(fx.fileList->viewport(), &drop);
+            // The drop is handled once the drag has ended.
+            QTRY_VERIFY(!fx.playList().isEmpty());
+        }
+        QCOMPARE(fx.playList(),
+                 (QStringList{r + "/r.mp4", r + "/link/s2.mp4", r + "/sub1/s1.mp4"}));
+    }
+
     void missingFoldersAreMarkedNotRemoved() {
         TempTree tree;
         tree.files({"here/a.mp4"});

@@ -58,11 +58,10 @@ private slots:
             fx.controller.rebuildPlayList();
         }
         tree.setMode("S/locked", 0755);
-        // The loop's link is listed as a folder of its own, but not entered again. A hidden
-        // folder listed by the user is read, just not walked into.
+        // The loop's link leads to a folder already walked: its files are not taken again. A
+        // hidden folder listed by the user is read, just not walked into.
         QCOMPARE(fx.playList(),
                  (QStringList{s + "/h.mkv", s + "/d.avi", s + "/b.mp4", s + "/ok/g.mov",
-                              s + "/ok/loop/h.mkv", s + "/ok/loop/d.avi", s + "/ok/loop/b.mp4",
                               s + "/.hidden/n.mp4"}));
         QVERIFY(fx.dialogs.boxes.isEmpty());
     }

@@ -117,6 +117,24 @@ private slots:
         QCOMPARE(fx.dialogs.boxTexts(), QStringList{kQuestion});
         QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(moved.path() + "/Samples/")});
     }
+
+    void folderThatNoFileManagerOpensIsNamed() {
+        MediaListFixture fx;
+        const QString samples = makeSamples(fx.programFolder.path(), {"a.mp4"});
+        // No handler and no opener on the search path: the desktop has nothing to open it with.
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir noPrograms;
+        qputenv("PATH", noPrograms.path().toUtf8());
+        fx.dialogs.messageAnswers << MessageResult::Yes;
+        fx.sampleFilesButton->click();
+        qputenv("PATH", path);
+        QCOMPARE(fx.dialogs.boxTexts(),
+                 (QStringList{kQuestion, "No file manager could open the folder of the sample "
+                                         "files. You can open it yourself; it is:\n" +
+                                             samples}));
+        QCOMPARE(fx.dialogs.boxes.last().buttons, MessageButtons::Ok);
+        QCOMPARE(fx.dialogs.boxes.last().caption, QStringLiteral("Kestrelview"));
+    }
 };
 
 QTEST_MAIN(SampleFilesTest)
