@@ -33,6 +33,21 @@ bool pointerHidden(Display* display) {
 }
 
 // The colour the screen shows in the middle of the window, where its picture is.
+// Types `key` into `window` once it is the active window: one that comes up later may take the
+// focus from it.
+bool typeInto(const QString& window, const QString& key) {
+    const bool active = QTest::qWaitFor(
+        [&] {
+            const std::optional<QStringList> now = xdotool({"getactivewindow"});
+            if (now && now->value(0) == window)
+                return true;
+            xdotool({"windowactivate", "--sync", window});
+            return false;
+        },
+        60000);
+    return active && xdotool({"key", key});
+}
+
 QColor middleOf(const QString& window) {
     const QStringList shell =
         xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList());
@@ -129,8 +144,12 @@ std::optional<QString> WallWindowTest::startWall() {
     if (!m_program->start({"--start"}))
         return std::nullopt;
     const std::optional<QString> window = waitForWindowNamed(QStringLiteral("^Now playing .*/red"));
+    // The other window may take the focus when it comes up: it must be there before the first
+    // one is activated.
+    if (!window || !waitForWindowNamed(QStringLiteral("^Now playing .*/green")))
+        return std::nullopt;
     // In front of the main window, which may cover part of the wall.
-    if (!window || !xdotool({"windowactivate", "--sync", *window}))
+    if (!xdotool({"windowactivate", "--sync", *window}))
         return std::nullopt;
     if (!QTest::qWaitFor([&] { return near(middleOf(*window), Qt::red); }, 60000))
         return std::nullopt;
@@ -178,7 +197,7 @@ void WallWindowTest::windowEndedFromItShowsBlack() {
                  "the dialog never took the password");
         QVERIFY(xdotool({"windowactivate", "--sync", *window}));
     } else {
-        QVERIFY(xdotool({"key", way}));
+        QVERIFY2(typeInto(*window, way), "the window never had the focus");
     }
     QColor seen;
     const bool black = QTest::qWaitFor(
