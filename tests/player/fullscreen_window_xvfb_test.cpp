@@ -5,6 +5,7 @@
 // program: window properties and geometry through xprop and xdotool, the pointer's image from
 // the X server.
 #include "GeneratedMedia.h"
+#include "PointerImage.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
@@ -12,7 +13,6 @@
 #include <QtTest>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 #include <memory>
 
 namespace {
@@ -37,18 +37,6 @@ QString geometry(const QString& window) {
     const QStringList shell =
         xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList());
     return shell.filter(QRegularExpression("^(X|Y|WIDTH|HEIGHT)=")).join(' ');
-}
-
-// Whether the pointer the X server shows now has no visible pixel.
-bool pointerHidden(Display* display) {
-    XFixesCursorImage* image = XFixesGetCursorImage(display);
-    if (!image)
-        return false;
-    bool blank = true;
-    for (int i = 0; i < image->width * image->height; ++i)
-        blank = blank && ((image->pixels[i] >> 24) & 0xff) == 0;
-    XFree(image);
-    return blank;
 }
 
 } // namespace

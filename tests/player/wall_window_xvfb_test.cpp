@@ -6,6 +6,7 @@
 #include "GeneratedMedia.h"
 #include "LockedProgram.h"
 #include "PasswordScript.h"
+#include "PointerImage.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
@@ -15,22 +16,9 @@
 #include <QScreen>
 #include <QtTest>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 #include <memory>
 
 namespace {
-
-// Whether the pointer the X server shows now has no visible pixel.
-bool pointerHidden(Display* display) {
-    XFixesCursorImage* image = XFixesGetCursorImage(display);
-    if (!image)
-        return false;
-    bool blank = true;
-    for (int i = 0; i < image->width * image->height; ++i)
-        blank = blank && ((image->pixels[i] >> 24) & 0xff) == 0;
-    XFree(image);
-    return blank;
-}
 
 // The colour the screen shows in the middle of the window, where its picture is.
 // Types `key` into `window` once it is the active window: one that comes up later may take the
