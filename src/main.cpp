@@ -55,16 +55,20 @@ int main(int argc, char* argv[]) {
     // Whatever ends the event loop, no save waits for a timer that will not fire.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] { settings.flush(); });
     window.load(MainWindow::StartupLists::OnceShown);
-    if (commandLine.startSavedShow)
+    const auto startSavedShow = [&window] {
+        window.slideshow().continueAtNextStart();
         window.startSlideshowOnceLoaded();
+    };
+    if (commandLine.startSavedShow)
+        startSavedShow();
     QObject::connect(&startRequests, &StartRequestChannel::startRequested, &window,
-                     [&window] {
+                     [&window, startSavedShow] {
                          if (window.slideshow().isShowRunning()) {
                              qInfo("Another start asked for the saved show, which runs already.");
                              return;
                          }
                          qInfo("Another start asked for the saved show: starting it.");
-                         window.startSlideshowOnceLoaded();
+                         startSavedShow();
                      });
     window.show();
     return QApplication::exec();

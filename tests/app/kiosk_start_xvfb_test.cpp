@@ -1,6 +1,7 @@
 // The program started with --start, as a kiosk starts it from an autostart entry, a service or
 // both: one show runs per settings folder, a later --start hands its request to the program that
-// already runs (also one started after another was killed).
+// already runs (also one started after another was killed), and a looping show in order carries
+// on after a restart with the item after the last one it started.
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
@@ -31,8 +32,19 @@ std::optional<int> RunSecondStart(const QProcessEnvironment& environment, QStrin
     return second.exitCode();
 }
 
+// The window's name, as the window manager would show it.
+QString WindowName(const QString& window) {
+    return xdotool({"getwindowname", window}).value_or(QStringList()).join('\n');
+}
+
 bool WindowGone(const QString& window) {
     return QTest::qWaitFor([&] { return !xdotool({"getwindowname", window}); }, 60000);
+}
+
+// The clip that the sizeable window plays first, once it plays one.
+QString FirstClipPlayed() {
+    const std::optional<QString> player = waitForWindowNamed(QStringLiteral("^Now playing "));
+    return player ? QFileInfo(WindowName(*player)).fileName() : QString();
 }
 
 } // namespace
@@ -45,6 +57,9 @@ private slots:
     void secondStartLeavesOneShow();
     void secondStartAfterTheShowStartsItAgain();
     void killedProgramLeavesNoHold();
+    void loopInOrderGoesOnAfterRestart();
+    void startAtFirstItem_data();
+    void startAtFirstItem();
 
 private:
     QTemporaryDir m_media;
@@ -153,6 +168,60 @@ void KioskStartTest::killedProgramLeavesNoHold() {
     QString thirdOutput;
     QCOMPARE(RunSecondStart(environment, thirdOutput), std::optional(0));
     QCOMPARE(next.process().state(), QProcess::Running);
+}
+
+void KioskStartTest::loopInOrderGoesOnAfterRestart() {
+    // Items 1 and 2 end soon; 3 plays while the program is stopped.
+    TempSettings settings;
+    settings.writeRaw(
+        QStringLiteral("Videos=\"%1;%2;%3;%4;%5\"\nInfinite%20Loop=1\n"
+                       "Option1=False\nOption2=True\nOption3=False\n"
+                       "Option4=False\nOption5=True\n")
+            .arg(m_shortClips[0], m_shortClips[1], m_longClips[2], m_longClips[3], m_longClips[4]));
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    const QProcessEnvironment environment = KioskEnvironment(settings, runtime);
+    {
+        RunningProgram stopped(environment);
+        QVERIFY(stopped.start({"--start"}));
+        QVERIFY2(waitForWindowNamed(QStringLiteral("^Now playing .*/clip3\\.mp4$")),
+                 "the show did not reach item 3");
+        stopped.process().terminate(); // as systemd stops a service
+        QVERIFY(stopped.process().waitForFinished(30000));
+        QCOMPARE(stopped.process().exitStatus(), QProcess::NormalExit);
+    }
+    RunningProgram restarted(environment);
+    QVERIFY(restarted.start({"--start"}));
+    QCOMPARE(FirstClipPlayed(), QStringLiteral("clip4.mp4"));
+}
+
+void KioskStartTest::startAtFirstItem_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("button, looping in order") << true << "Infinite%20Loop=1\n";
+    QTest::newRow("--start, played once") << false << "Infinite%20Loop=0\n";
+}
+
+void KioskStartTest::startAtFirstItem() {
+    QFETCH(bool, byButton);
+    QFETCH(QString, options);
+    TempSettings settings;
+    // Left by an earlier show that had started item 3.
+    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nResume%20Position=3\n"
+                                     "Option1=False\nOption2=True\nOption3=False\n"
+                                     "Option4=False\nOption5=True\n")
+                          .arg(m_longClips.join(';')) +
+                      options);
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    RunningProgram program(KioskEnvironment(settings, runtime));
+    if (byButton) {
+        QVERIFY(program.start());
+        QVERIFY(program.clickStartSlideshow());
+    } else {
+        QVERIFY(program.start({"--start"}));
+    }
+    QCOMPARE(FirstClipPlayed(), QStringLiteral("clip1.mp4"));
 }
 
 QTEST_MAIN(KioskStartTest)
