@@ -26,8 +26,10 @@ QString SocketPathFor(const QString& settingsFolder) {
         canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
     const QByteArray hash =
         QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/kestrelview-") + QString::fromLatin1(hash);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty()
+               ? QString()
+               : runtime + QStringLiteral("/kestrelview-") + QString::fromLatin1(hash);
 }
 
 } // namespace
@@ -38,6 +40,10 @@ StartRequestChannel::StartRequestChannel(const QString& settingsFolder, QObject*
 StartRequestChannel::~StartRequestChannel() = default;
 
 StartRequestChannel::Joined StartRequestChannel::join(bool handOverStart) {
+    if (m_path.isEmpty()) {
+        qWarning("No runtime folder: this program cannot meet others on the same settings.");
+        return Joined::NotListening;
+    }
     // Held from the look to the listening: two programs started together would each find nobody
     // and take the socket from one another.
     QLockFile lock(m_path + QStringLiteral(".lock"));

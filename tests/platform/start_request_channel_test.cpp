@@ -116,5 +116,5 @@ void StartRequestChannelTest::listenerGoneFreesTheName() {
     QCOMPARE(next.join(true), StartRequestChannel::Joined::Listening);
 }
 
-QTEST_MAIN(StartRequestChannelTest)
+QTEST_GUILESS_MAIN(StartRequestChannelTest)
 #include "start_request_channel_test.moc"
