@@ -6,11 +6,15 @@
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
+#include "platform/StartRequestChannel.h"
 #include "playback/MpvPlayer.h"
+#include "slideshow/SlideshowController.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <clocale>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // Read before the application is made, so that --help and --version need no display.
@@ -30,8 +34,17 @@ int main(int argc, char* argv[]) {
     // Wayland sessions find the window's icon and name through the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrelview"));
 
-    QtDialogs dialogs;
     SettingsStore settings;
+    // One show per settings folder: an autostart entry and a service may both run --start.
+    StartRequestChannel startRequests(QFileInfo(settings.fileName()).absolutePath());
+    if (startRequests.join(commandLine.startSavedShow) == StartRequestChannel::Joined::HandedOver) {
+        std::fputs("Kestrelview already runs with these settings: it was asked to start the "
+                   "saved show, if none runs there.\n",
+                   stderr);
+        return 0;
+    }
+
+    QtDialogs dialogs;
     SessionScreenSaver screenSaver;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
@@ -42,8 +55,21 @@ int main(int argc, char* argv[]) {
     // Whatever ends the event loop, no save waits for a timer that will not fire.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&settings] { settings.flush(); });
     window.load(MainWindow::StartupLists::OnceShown);
-    if (commandLine.startSavedShow)
+    const auto startSavedShow = [&window] {
+        window.slideshow().continueAtNextStart();
         window.startSlideshowOnceLoaded();
+    };
+    if (commandLine.startSavedShow)
+        startSavedShow();
+    QObject::connect(&startRequests, &StartRequestChannel::startRequested, &window,
+                     [&window, startSavedShow] {
+                         if (window.slideshow().isShowRunning()) {
+                             qInfo("Another start asked for the saved show, which runs already.");
+                             return;
+                         }
+                         qInfo("Another start asked for the saved show: starting it.");
+                         startSavedShow();
+                     });
     window.show();
     return QApplication::exec();
 }

@@ -7,9 +7,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
+#include <utility>
 
 namespace {
 
@@ -20,14 +23,25 @@ QDBusMessage serviceCall(const QString& method) {
     return QDBusMessage::createMethodCall(kService, kPath, kService, method);
 }
 
-bool serviceOffered() {
+// The unique name that owns the service now; empty when nobody offers it or there is no bus.
+QString currentServiceOwner() {
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    return bus && bus->isServiceRegistered(kService).value();
+    if (!bus)
+        return {};
+    const QDBusReply<QString> owner = bus->serviceOwner(kService);
+    return owner.isValid() ? owner.value() : QString();
 }
 
 } // namespace
 
-SessionScreenSaver::SessionScreenSaver(QObject* parent) : QObject(parent) {}
+SessionScreenSaver::SessionScreenSaver(QObject* parent) : QObject(parent) {
+    auto* watcher = new QDBusServiceWatcher(kService, QDBusConnection::sessionBus(),
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                serviceOwnerChanged(newOwner);
+            });
+}
 
 SessionScreenSaver::~SessionScreenSaver() { release(); }
 
@@ -35,50 +49,61 @@ void SessionScreenSaver::hold() {
     if (m_held)
         return;
     m_held = true;
-    if (serviceOffered()) {
-        m_way = Way::Service;
+    // Also with a service: the X server blanks by its own timer whatever the service holds.
+    m_xServerSuspended = suspendXServer(true);
+    m_serviceOwner = currentServiceOwner();
+    if (!m_serviceOwner.isEmpty())
         holdThroughService();
-    } else if (suspendXServer(true)) {
-        m_way = Way::XServer;
-    } else {
-        m_way = Way::Neither;
-    }
 }
 
 void SessionScreenSaver::release() {
     if (!m_held)
         return;
     m_held = false;
-    if (m_way == Way::Service && m_cookieKnown) {
-        m_cookieKnown = false;
-        releaseCookie(m_cookie);
-    } else if (m_way == Way::XServer) {
+    if (std::exchange(m_xServerSuspended, false))
         suspendXServer(false);
-    }
-    m_way = Way::Neither;
+    if (m_service == ServiceHold::Held)
+        releaseCookie(m_cookie);
+    m_service = ServiceHold::NotAsked;
+}
+
+void SessionScreenSaver::serviceOwnerChanged(const QString& newOwner) {
+    // The change that hold() has already seen when it asked the bus.
+    if (newOwner == m_serviceOwner)
+        return;
+    m_serviceOwner = newOwner;
+    // The holds went with the name's last owner; a new one has been given none.
+    m_service = ServiceHold::NotAsked;
+    if (m_held && !newOwner.isEmpty())
+        holdThroughService();
 }
 
 void SessionScreenSaver::holdThroughService() {
+    m_service = ServiceHold::Asked;
+    const std::uint64_t request = ++m_requests;
+    const QString owner = m_serviceOwner;
     QDBusMessage call = serviceCall(QStringLiteral("Inhibit"));
     call << ApplicationTitle() << QStringLiteral("Playing a slideshow");
     // Not waited for: a service that is slow to answer must not hold up the show.
     auto* reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* done) {
-        done->deleteLater();
-        const QDBusPendingReply<std::uint32_t> cookie = *done;
-        if (cookie.isError()) {
-            qWarning("The screen saver could not be held off: %s",
-                     qPrintable(cookie.error().message()));
-            return;
-        }
-        // A hold released (or made again) before the answer came gives its cookie back now.
-        if (m_held && m_way == Way::Service && !m_cookieKnown) {
-            m_cookie = cookie.value();
-            m_cookieKnown = true;
-        } else {
-            releaseCookie(cookie.value());
-        }
-    });
+    connect(reply, &QDBusPendingCallWatcher::finished, this,
+            [this, request, owner](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                const bool current = request == m_requests && m_service == ServiceHold::Asked;
+                const QDBusPendingReply<std::uint32_t> cookie = *done;
+                if (cookie.isError()) {
+                    if (current)
+                        m_service = ServiceHold::NotAsked;
+                    qWarning("The screen saver could not be held off: %s",
+                             qPrintable(cookie.error().message()));
+                } else if (current) {
+                    m_cookie = cookie.value();
+                    m_service = ServiceHold::Held;
+                } else if (owner == m_serviceOwner) {
+                    // The hold was released (or made again) before the answer came.
+                    releaseCookie(cookie.value());
+                }
+            });
 }
 
 void SessionScreenSaver::releaseCookie(std::uint32_t cookie) {

@@ -26,5 +26,7 @@ inline const QString kLastFolder = QStringLiteral("LastFolder");
 inline const QString kFolderBrowserStart = QStringLiteral("LastFolderDot");
 inline const QString kExtension = QStringLiteral("Extension");
 inline const QString kSampleRecord = QStringLiteral("Snapshot");
+// Not one of the file's first keys: where a show started by --start goes on.
+inline const QString kResumePosition = QStringLiteral("Resume Position");
 
 } // namespace settings_key

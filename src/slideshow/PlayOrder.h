@@ -29,6 +29,9 @@ public:
     bool pick(const ShowOptions& options, RandomSource& random, std::int32_t count, bool once,
               std::int32_t& position, std::int32_t& showInOrderPosition);
 
+    // The next in-order pick is the position after `position`, as if the show had picked it.
+    void continueAfter(std::int32_t position) { m_counter = position; }
+
 private:
     std::int32_t m_counter = 0;
     QSet<std::int32_t> m_used;

@@ -17,6 +17,9 @@ public:
     SingleWindowShow(const ShowContext& show, ShowWindowList& windows, QObject* parent = nullptr);
 
     void start() override;
+    // Call before start(): the first in-order pick is the position after `position` instead of
+    // item 1.
+    void continueInOrderAfter(std::int32_t position) { m_order.continueAfter(position); }
     // The window that plays the current item, if any.
     PlayerWindow* currentWindow() const;
 

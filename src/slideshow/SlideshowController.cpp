@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScreenSaverInhibitor.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "playback/MediaPlayer.h"
 #include "player/PlayerWindow.h"
@@ -14,6 +15,9 @@
 #include "slideshow/ShowWindowLink.h"
 #include "slideshow/SingleWindowShow.h"
 #include "slideshow/WallShow.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,7 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
     : QObject(parent), m_show{services, options,  playList,          owner,
                               pointer,  m_random, m_inOrderPosition, failureWaits} {
     connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::updateRunning);
+    connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::watchItemStarts);
 }
 
 SlideshowController::~SlideshowController() {
@@ -84,6 +89,30 @@ void SlideshowController::updateRunning() {
     emit showRunningChanged(running);
 }
 
+void SlideshowController::watchItemStarts() {
+    // Queued: a write that fails is the store's to log, not a box of the step giving the item.
+    for (ShowWindowLink* window : m_windows.loaded())
+        connect(&window->player(), &MediaPlayer::PlayStateChange, this,
+                &SlideshowController::storeInOrderPosition,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void SlideshowController::storeInOrderPosition() {
+    // Until a show of this run plays in order, the position an earlier run left stands.
+    if (m_inOrderPosition <= 0)
+        return;
+    // Through the store's delayed write, which an unchanged value does not start: an item's
+    // start does not wait for the disk, and the program's end writes what is still due.
+    m_show.services.settings.saveSetting(settings_key::kResumePosition,
+                                         QString::number(m_inOrderPosition));
+}
+
+std::int32_t SlideshowController::storedInOrderPosition() const {
+    // A position past the end of the list goes on from item 1, as the show wraps; text reads 0.
+    const QString stored = m_show.services.settings.getSetting(settings_key::kResumePosition, {});
+    return std::max(0, stored.toInt());
+}
+
 void SlideshowController::startSlideshow() {
     // A second show would play inside the first.
     if (m_singleShow) {
@@ -114,11 +143,14 @@ void SlideshowController::startSlideshow() {
                            MessageButtons::Ok, MessageIcon::None, ApplicationTitle());
         return;
     }
+    const bool continuing = std::exchange(m_continueAtNextStart, false);
     if (options.severalWindowsMode()) {
         run(new WallShow(m_show, m_windows, this));
         return;
     }
     auto* show = new SingleWindowShow(m_show, m_windows, this);
+    if (continuing && options.loop() && options.inOrder())
+        show->continueInOrderAfter(storedInOrderPosition());
     m_singleShow = show;
     run(show);
 }

@@ -28,6 +28,10 @@ public:
     // and returns. While a single-window show runs it only brings that show's window to the
     // front.
     void startSlideshow();
+    // The next show started, when it loops in order in one window, goes on with the item after
+    // the one an in-order show started last, in this run of the program or an earlier one:
+    // a kiosk's show carries on after a restart.
+    void continueAtNextStart() { m_continueAtNextStart = true; }
 
     // True while a single-window show runs or a window a show made is still open.
     bool isShowRunning() const;
@@ -58,6 +62,10 @@ signals:
 private:
     void run(Show* show);
     void updateRunning();
+    // Every player of the shows' windows tells when an item starts.
+    void watchItemStarts();
+    void storeInOrderPosition();
+    std::int32_t storedInOrderPosition() const;
 
     RandomSource m_random;
     std::int32_t m_inOrderPosition = 0;
@@ -67,4 +75,5 @@ private:
     QPointer<SingleWindowShow> m_singleShow;
     std::shared_ptr<ShowState> m_lastState;
     bool m_reportedRunning = false;
+    bool m_continueAtNextStart = false;
 };

@@ -3,7 +3,8 @@
 // and once the show is over it comes on again, also when the program is killed and cannot clean
 // up. The saver's state is read from the X server, as the server itself reports it. Where the
 // session bus offers a screen-saver service, the show holds the saver off through that service
-// instead, from its start to its end.
+// from its start to its end, also a service that comes on the bus only once the show runs, and
+// the X server's own saver stays off beside it.
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
@@ -63,8 +64,43 @@ private:
     uint m_lastCookie = 0;
 };
 
+// A session bus of the test's own, on which the test offers the service when it chooses.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus() {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {"--session", "--nofork", "--print-address=1"});
+        if (QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 30000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~PrivateSessionBus() {
+        QDBusConnection::disconnectFromBus(kConnection);
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    bool started() const { return !m_address.isEmpty(); }
+    // The program's environment, with this bus as its session bus.
+    QProcessEnvironment programEnvironment() const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
+        return environment;
+    }
+    bool offer(ScreenSaverService& service) const {
+        QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
+        return connection.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service,
+                                         QDBusConnection::ExportAllSlots) &&
+               connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+    }
+
+private:
+    static inline const QString kConnection = QStringLiteral("session");
+    QProcess m_daemon;
+    QString m_address;
+};
+
 bool setScreenSaverTimeout(int seconds) {
-    return QProcess::execute(QStringLiteral("xset"), {"s", QString::number(seconds)}) == 0;
+    const QString time = QString::number(seconds);
+    return QProcess::execute(QStringLiteral("xset"), {"s", time, time}) == 0;
 }
 
 // ESC in the fullscreen show's window, as a person presses it there.
@@ -84,8 +120,12 @@ private slots:
     void heldOffWhileAShowRuns_data();
     void heldOffWhileAShowRuns();
     void heldThroughTheSessionService();
+    void serviceArrivingDuringTheShowHeldOnce();
+    void xServerHeldOffBesideTheService();
 
 private:
+    void writeLoopingShow(const TempSettings& settings) const;
+
     QTemporaryDir m_media;
     QString m_clip;
     std::optional<WindowManager> m_windowManager;
@@ -148,25 +188,20 @@ void ScreenSaverTest::heldOffWhileAShowRuns() {
     QCOMPARE(program.process().state(), killed ? QProcess::NotRunning : QProcess::Running);
 }
 
-void ScreenSaverTest::heldThroughTheSessionService() {
-    QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
-    QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 30000));
-    const QString address = QString::fromUtf8(bus.readLine().trimmed());
-    ScreenSaverService service;
-    {
-        QDBusConnection connection = QDBusConnection::connectToBus(address, "session");
-        QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-        QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                          &service, QDBusConnection::ExportAllSlots));
-    }
-    TempSettings settings;
+void ScreenSaverTest::writeLoopingShow(const TempSettings& settings) const {
     settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\n"
                                      "Option3=False\nInfinite%20Loop=1\n")
                           .arg(m_clip));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
-    RunningProgram program(environment);
+}
+
+void ScreenSaverTest::heldThroughTheSessionService() {
+    PrivateSessionBus bus;
+    QVERIFY(bus.started());
+    ScreenSaverService service;
+    QVERIFY(bus.offer(service));
+    TempSettings settings;
+    writeLoopingShow(settings);
+    RunningProgram program(bus.programEnvironment());
     QVERIFY(program.start());
     QVERIFY(service.holds.isEmpty());
     QVERIFY(program.clickStartSlideshow());
@@ -178,9 +213,51 @@ void ScreenSaverTest::heldThroughTheSessionService() {
     QVERIFY2(QTest::qWaitFor([&] { return service.holds.isEmpty(); }, 30000),
              "the hold outlived the show");
     QCOMPARE(service.holders.size(), 1);
-    QDBusConnection::disconnectFromBus("session");
-    bus.kill();
-    bus.waitForFinished();
+}
+
+void ScreenSaverTest::serviceArrivingDuringTheShowHeldOnce() {
+    PrivateSessionBus bus;
+    QVERIFY(bus.started());
+    TempSettings settings;
+    writeLoopingShow(settings);
+    RunningProgram program(bus.programEnvironment());
+    QVERIFY(program.start({"--start"}));
+    QVERIFY(waitForWindowNamed(QStringLiteral("^Slideshow$")));
+    // The desktop's service comes some time after an autostarted show.
+    QTest::qWait(3000);
+    ScreenSaverService service;
+    QVERIFY(bus.offer(service));
+    QVERIFY2(QTest::qWaitFor([&] { return service.holds.size() == 1; }, 30000),
+             "the service that came during the show was given no hold");
+
+    QVERIFY(pressEscapeInTheShow());
+    QVERIFY2(QTest::qWaitFor([&] { return service.holds.isEmpty(); }, 30000),
+             "the hold outlived the show");
+    QCOMPARE(service.holders, QStringList{"Kestrelview: Playing a slideshow"});
+}
+
+void ScreenSaverTest::xServerHeldOffBesideTheService() {
+    PrivateSessionBus bus;
+    QVERIFY(bus.started());
+    ScreenSaverService service;
+    QVERIFY(bus.offer(service));
+    TempSettings settings;
+    writeLoopingShow(settings);
+    XScreenSaver saver;
+    QVERIFY(saver.connected());
+    RunningProgram program(bus.programEnvironment());
+    QVERIFY(setScreenSaverTimeout(0));
+    QVERIFY(program.start({"--start"}));
+    QVERIFY(waitForWindowNamed(QStringLiteral("^Slideshow$")));
+    QVERIFY(QTest::qWaitFor([&] { return service.holds.size() == 1; }, 30000));
+    QVERIFY(setScreenSaverTimeout(3));
+
+    QVERIFY2(QTest::qWaitFor([&] { return saver.idle() >= 6000; }, 30000), "input kept coming");
+    QVERIFY2(!saver.on(), "the X server's screen saver came on beside the service's hold");
+    program.process().kill();
+    QVERIFY(program.process().waitForFinished(30000));
+    QVERIFY2(QTest::qWaitFor([&] { return saver.on(); }, 30000),
+             "the X server's screen saver stayed off after the program");
 }
 
 QTEST_MAIN(ScreenSaverTest)
