@@ -2,7 +2,9 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
+#include "app/ProgramStatus.h"
 #include "app/TerminationSignals.h"
+#include "app/WarningWatch.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
@@ -50,6 +52,12 @@ int main(int argc, char* argv[]) {
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
 
     MainWindow window(services);
+    ProgramStatus status(ProgramStatus::defaultPath(), window.slideshow(), window);
+    // Queued: a warning may come from any thread, and the status is written on this one.
+    WarningWatch warnings([&status](const QString& line) {
+        QMetaObject::invokeMethod(
+            &status, [&status, line] { status.setLastError(line); }, Qt::QueuedConnection);
+    });
     // Before start-up, so that a logout while it runs still closes through the window.
     CloseOnTerminationSignals(&window, [&window] { window.closeForSystem(); });
     // Whatever ends the event loop, no save waits for a timer that will not fire.

@@ -59,7 +59,7 @@ bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const
     });
     report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
     report.step(labels.url, [&] {
-        GiveItem(player, show.options, show.playList.item(position));
+        GiveItem(show, player, show.playList.item(position));
         given = true;
     });
     StretchAndSound(report, labels.stretch, labels.sound, show.options, player);
@@ -77,7 +77,7 @@ bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
     if (const QScreen* screen = ShowScreen(show.options))
         window.fillMonitor(screen->geometry());
     report.step(labels.url, [&] {
-        GiveItem(player, show.options, show.playList.item(position));
+        GiveItem(show, player, show.playList.item(position));
         given = true;
     });
     report.step(labels.currentFile, [&] { state.currentFile = show.playList.item(position); });
@@ -113,10 +113,12 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
     report.step(*label, [&] { target = conv::roundToInt32(conv::toDouble(limit.text) + start); });
 }
 
-void GiveItem(MediaPlayer& player, const ShowOptions& options, const QString& path) {
+void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path) {
     player.setURL(path);
-    player.setPictureDuration(IsTimedPicture(options, path) ? PictureSeconds(options)
-                                                            : kDefaultPictureSeconds);
+    player.setPictureDuration(IsTimedPicture(show.options, path) ? PictureSeconds(show.options)
+                                                                 : kDefaultPictureSeconds);
+    if (show.itemGiven)
+        show.itemGiven(player, path);
 }
 
 void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, const QString& path,

@@ -186,7 +186,7 @@ void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels
                        .value_or(0);
     });
     report.step(labels.url,
-                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
+                [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });
 }
 

@@ -2,8 +2,12 @@
 
 #include "slideshow/FailureBackoff.h"
 
-#include <cstdint>
+#include <QString>
 
+#include <cstdint>
+#include <functional>
+
+class MediaPlayer;
 class PlayList;
 class QWidget;
 class RandomSource;
@@ -13,8 +17,8 @@ struct AppServices;
 
 // What every show works with: the services, the options and the play list as they stand, the
 // window that owns the show's message boxes, its pointer, the random source of all picks, the
-// in-order position that every show takes up where the one before left it, and how long a show
-// rests after a pass in which nothing could be played.
+// in-order position that every show takes up where the one before left it, how long a show
+// rests after a pass in which nothing could be played, and who hears of every item given.
 struct ShowContext {
     AppServices& services;
     const ShowOptions& options;
@@ -24,4 +28,5 @@ struct ShowContext {
     RandomSource& random;
     std::int32_t& inOrderPosition; // the last in-order position picked or stepped to
     BackoffWaits failureWaits;
+    std::function<void(MediaPlayer& player, const QString& path)> itemGiven;
 };

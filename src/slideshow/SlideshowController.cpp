@@ -31,8 +31,16 @@ SlideshowController::SlideshowController(AppServices& services, const ShowOption
                                          const PlayList& playList, QWidget* owner,
                                          WindowPointer& pointer, BackoffWaits failureWaits,
                                          QObject* parent)
-    : QObject(parent), m_show{services, options,  playList,          owner,
-                              pointer,  m_random, m_inOrderPosition, failureWaits} {
+    : QObject(parent),
+      m_show{services,
+             options,
+             playList,
+             owner,
+             pointer,
+             m_random,
+             m_inOrderPosition,
+             failureWaits,
+             [this](MediaPlayer& player, const QString& path) { emit itemGiven(&player, path); }} {
     connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::updateRunning);
     connect(&m_windows, &ShowWindowList::changed, this, &SlideshowController::watchItemStarts);
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <memory>
 
+class MediaPlayer;
 class PlayerWindow;
 class Show;
 class SingleWindowShow;
@@ -58,6 +59,8 @@ public:
 
 signals:
     void showRunningChanged(bool running);
+    // A show has just given `player` the item at `path`.
+    void itemGiven(MediaPlayer* player, const QString& path);
 
 private:
     void run(Show* show);

@@ -193,7 +193,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     report.step(advance_label::kCurrentFile,
                 [&] { m_state->currentFile = m_show.playList.item(position); });
     report.step(advance_label::kUrl,
-                [&] { GiveItem(player(pane), m_show.options, m_show.playList.item(position)); });
+                [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
 }
 

@@ -2,7 +2,8 @@
 // the Debian package. The desktop entry is valid and offers to start the saved show, the theme
 // holds the icon in every size, and the installed binary starts, with no build tree to lean
 // on, and finds the sample files installed beside it. The package passes lintian and is built
-// from the program alone.
+// from the program alone. The user unit that runs the saved show starts the installed binary,
+// and systemd finds no fault in it.
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "medialist/Scrambler.h"
@@ -85,6 +86,27 @@ void InstalledProgramTest::installedProgramRuns() {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QImage icon(icons + QStringLiteral("%1x%1/apps/kestrelview.png").arg(size));
         QCOMPARE(icon.size(), QSize(size, size));
+    }
+    const QString unit = prefix + "/share/systemd/user/kestrelview.service";
+    QFile unitFile(unit);
+    QVERIFY(unitFile.open(QIODevice::ReadOnly));
+    const QString unitText = QString::fromUtf8(unitFile.readAll());
+    const QString program = fromPackage ? "/usr/bin/kestrelview" : prefix + "/bin/kestrelview";
+    for (const QString& line : {"ExecStart=" + program + " --start", QString("Restart=on-failure"),
+                                QString("After=graphical-session.target"),
+                                QString("WantedBy=graphical-session.target")})
+        QVERIFY2(unitText.contains("\n" + line + "\n"), qPrintable(line));
+    // systemd checks the program it starts exists, which only the cmake install's does here.
+    if (!fromPackage && !QStandardPaths::findExecutable("systemd-analyze").isEmpty()) {
+        QProcess verify;
+        QProcessEnvironment userManager = QProcessEnvironment::systemEnvironment();
+        userManager.insert("XDG_RUNTIME_DIR", work.path());
+        verify.setProcessEnvironment(userManager);
+        verify.setProcessChannelMode(QProcess::MergedChannels);
+        verify.start("systemd-analyze", {"verify", "--user", unit});
+        QVERIFY(endsWithin(verify, 120000));
+        const QByteArray complaints = verify.readAll();
+        QVERIFY2(verify.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
     }
     // The binary folder is shared with every other program: only the binary goes there.
     QCOMPARE(QDir(prefix + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
