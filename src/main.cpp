@@ -7,9 +7,11 @@
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
 #include "playback/MpvPlayer.h"
+#include "player/PasswordLock.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QProcessEnvironment>
 #include <clocale>
 
 int main(int argc, char* argv[]) {
@@ -32,6 +34,11 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     SettingsStore settings;
+    // Nobody may be there to answer a box on a screen that started its show by itself or is
+    // locked.
+    dialogs.setUnattended(
+        [&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
+        QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
