@@ -1,8 +1,8 @@
-#include "platform/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
 #include "app/TerminationSignals.h"
+#include "platform/AppServices.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
@@ -36,9 +36,8 @@ int main(int argc, char* argv[]) {
     SettingsStore settings;
     // Nobody may be there to answer a box on a screen that started its show by itself or is
     // locked.
-    dialogs.setUnattended(
-        [&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
-        QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
+    dialogs.setUnattended([&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
+                          QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};

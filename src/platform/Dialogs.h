@@ -42,8 +42,7 @@ public:
 
     // nullopt when cancelled.
     virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt,
-                                            const QString& caption,
-                                            const QString& defaultText) = 0;
+                                            const QString& caption, const QString& defaultText) = 0;
 
     // Full paths of the chosen files, in the order chosen; empty when cancelled. The filter is
     // given as "description|patterns|description|patterns|", patterns separated by ";".

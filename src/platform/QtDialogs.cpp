@@ -67,9 +67,8 @@ std::chrono::milliseconds QtDialogs::unattendedWait(const QProcessEnvironment& e
                                      : std::chrono::milliseconds(kUnattendedWait);
 }
 
-MessageResult QtDialogs::showMessageBox(QWidget* owner, const QString& text,
-                                        MessageButtons buttons, MessageIcon icon,
-                                        const QString& caption,
+MessageResult QtDialogs::showMessageBox(QWidget* owner, const QString& text, MessageButtons buttons,
+                                        MessageIcon icon, const QString& caption,
                                         std::optional<std::chrono::milliseconds> closeAfter) {
     // On the heap: the owner deletes it if it goes first, and the box then answers No.
     const QPointer<QMessageBox> box = new QMessageBox(
@@ -89,8 +88,8 @@ MessageResult QtDialogs::showMessageBox(QWidget* owner, const QString& text,
 std::optional<QString> QtDialogs::inputBox(QWidget* owner, const QString& prompt,
                                            const QString& caption, const QString& defaultText) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner, caption, shownText(prompt), QLineEdit::Normal, defaultText, &ok);
+    const QString answer = QInputDialog::getText(owner, caption, shownText(prompt),
+                                                 QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;

@@ -17,9 +17,8 @@ namespace {
 const QString kErrorBox = QStringLiteral("^Application Error$");
 
 int windowsNamed(const QString& pattern) {
-    return int(xdotool({"search", "--onlyvisible", "--name", pattern})
-                   .value_or(QStringList())
-                   .size());
+    return int(
+        xdotool({"search", "--onlyvisible", "--name", pattern}).value_or(QStringList()).size());
 }
 
 // A looping show of `clips` in play mode `mode` (1 fullscreen, 2 sizeable, 3 a window for each
@@ -118,9 +117,9 @@ void BoxOverShowTest::keysReachTheShowOnceTheBoxIsAnswered() {
              "Return did not answer the box");
     // The clip plays on; V stops the show, and its window goes.
     QVERIFY(xdotool({"key", "v"}));
-    QVERIFY2(QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Slideshow$")) == 0; },
-                             30000),
-             "V did not reach the show after the box");
+    QVERIFY2(
+        QTest::qWaitFor([] { return windowsNamed(QStringLiteral("^Slideshow$")) == 0; }, 30000),
+        "V did not reach the show after the box");
     QCOMPARE(windowsNamed(kErrorBox), 0);
 }
 

@@ -3,9 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
-MessageResult ScriptedDialogs::showMessageBox(QWidget*, const QString& text,
-                                              MessageButtons buttons, MessageIcon icon,
-                                              const QString& caption,
+MessageResult ScriptedDialogs::showMessageBox(QWidget*, const QString& text, MessageButtons buttons,
+                                              MessageIcon icon, const QString& caption,
                                               std::optional<std::chrono::milliseconds> closeAfter) {
     boxes.append({text, buttons, icon, caption, closeAfter});
     if (whileMessageBox)
