@@ -38,7 +38,8 @@ private slots:
     void boxClosesItselfAndIsLogged_data();
     void boxClosesItselfAndIsLogged();
     void boxWaitsThirtySecondsForAnAnswer();
-    void terminationEndsTheProgramAtTheStartupBox();
+    void terminationEndsTheProgramAtABox_data();
+    void terminationEndsTheProgramAtABox();
 
 private:
     WindowManager m_windowManager;
@@ -141,16 +142,26 @@ void UnattendedBoxesTest::boxWaitsThirtySecondsForAnAnswer() {
     QVERIFY(running.errorOutput().contains("Kestrelview: No files added."));
 }
 
-void UnattendedBoxesTest::terminationEndsTheProgramAtTheStartupBox() {
+void UnattendedBoxesTest::terminationEndsTheProgramAtABox_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("arguments");
+    // Attended, nothing closes the box but an answer; under --start it waits 30 s.
+    QTest::newRow("start-up") << QStringLiteral("Check1=abc\n") << QStringList();
+    QTest::newRow("fullscreen show")
+        << QStringLiteral("Option1=True\nCheck4=1\nSlideshow%20Interval=abc\n")
+        << QStringList{"--start"};
+}
+
+void UnattendedBoxesTest::terminationEndsTheProgramAtABox() {
+    QFETCH(QString, failing);
+    QFETCH(QStringList, arguments);
     TempSettings settings;
     const QString lists = QStringLiteral("Videos=\"%1;%1\"\nListview5=/media/listed\n").arg(m_clip);
-    // Attended: nothing closes the box but an answer.
-    settings.writeRaw(lists + "Check1=abc\n");
+    settings.writeRaw(lists + failing);
     RunningProgram running(settings.programEnvironment());
-    running.process().start(QStringLiteral(KV_PROGRAM));
+    running.process().start(QStringLiteral(KV_PROGRAM), arguments);
     QVERIFY(running.process().waitForStarted());
-    QVERIFY2(waitForWindowNamed(QStringLiteral("^Application Error$")),
-             "the start-up box did not open");
+    QVERIFY2(waitForWindowNamed(QStringLiteral("^Application Error$")), "the box did not open");
     running.process().terminate();
     // The program ends at once; only a hang fails here.
     QVERIFY2(endsWithin(running.process(), 10000), "still running after SIGTERM");
