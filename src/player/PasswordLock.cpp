@@ -17,7 +17,7 @@ bool PasswordLockIsOn(const SettingsStore& settings) {
 
 bool AskPassword(QWidget* owner, AppServices& services) {
     const QPointer<QWidget> ownerAlive(owner);
-    // On the heap: the owner deletes it if it goes first. In front of a show that covers the
+    // On the heap: its parent deletes it if it goes first. In front of a show that covers the
     // owner.
     const QPointer<PasswordDialog> dialog = new PasswordDialog(services, OwnerInFront(owner));
     services.dialogs.showModal(*dialog);
