@@ -10,11 +10,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/StartRequestChannel.h"
 #include "playback/MpvPlayer.h"
+#include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QProcessEnvironment>
 #include <clocale>
 #include <cstdio>
 
@@ -47,6 +49,10 @@ int main(int argc, char* argv[]) {
     }
 
     QtDialogs dialogs;
+    // Nobody may be there to answer a box on a screen that started its show by itself or is
+    // locked.
+    dialogs.setUnattended([&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
+                          QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};

@@ -1,17 +1,18 @@
 #include "app/MainWindow.h"
 #include "medialist/ListCodec.h"
 #include "medialist/MediaListController.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
-#include "player/PasswordDialog.h"
 #include "player/PasswordLock.h"
 #include "player/PlayerWindow.h"
 #include "slideshow/SlideshowController.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -36,9 +37,16 @@ constexpr int kQuit = 112;
 void MainWindow::closeForSystem() {
     // For good: a close that waits in the password dialog meanwhile goes on without it.
     m_closingForSystem = true;
-    for (PasswordDialog* asking : findChildren<PasswordDialog*>())
-        asking->reject();
-    close();
+    // Whatever box is open closes, and none opens any more, not even at start-up.
+    Dialogs& dialogs = m_services.dialogs;
+    const bool inBox = dialogs.boxOpen();
+    dialogs.closeForGood();
+    // A box waits inside the code that opened it (start-up, a show's step): that code goes on
+    // first, as closing under it would take its windows away while it still runs.
+    if (inBox)
+        QTimer::singleShot(0, this, &QWidget::close);
+    else
+        close();
 }
 
 void MainWindow::lockDuringShow() {

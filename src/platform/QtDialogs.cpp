@@ -1,11 +1,17 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/OwnerInFront.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -53,13 +59,25 @@ QString shownText(const QString& text) {
 
 } // namespace
 
-MessageResult QtDialogs::messageBox(QWidget* owner, const QString& text, MessageButtons buttons,
-                                    MessageIcon icon, const QString& caption) {
+std::chrono::milliseconds QtDialogs::unattendedWait(const QProcessEnvironment& environment) {
+    bool given = false;
+    const int milliseconds =
+        environment.value(QStringLiteral("KESTRELVIEW_TEST_BOX_TIMEOUT_MS")).toInt(&given);
+    return given && milliseconds > 0 ? std::chrono::milliseconds(milliseconds)
+                                     : std::chrono::milliseconds(kUnattendedWait);
+}
+
+MessageResult QtDialogs::showMessageBox(QWidget* owner, const QString& text, MessageButtons buttons,
+                                        MessageIcon icon, const QString& caption,
+                                        std::optional<std::chrono::milliseconds> closeAfter) {
     // On the heap: the owner deletes it if it goes first, and the box then answers No.
     const QPointer<QMessageBox> box = new QMessageBox(
         qtIcon(icon), caption, shownText(text),
         buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-        owner);
+        OwnerInFront(owner));
+    box->setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    if (closeAfter)
+        QTimer::singleShot(*closeAfter, box, [box] { box->defaultButton()->click(); });
     const int answer = box->exec();
     delete box.data();
     if (buttons == MessageButtons::Ok)
@@ -70,8 +88,8 @@ MessageResult QtDialogs::messageBox(QWidget* owner, const QString& text, Message
 std::optional<QString> QtDialogs::inputBox(QWidget* owner, const QString& prompt,
                                            const QString& caption, const QString& defaultText) {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(owner, caption, shownText(prompt), QLineEdit::Normal, defaultText, &ok);
+    const QString answer = QInputDialog::getText(owner, caption, shownText(prompt),
+                                                 QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -87,7 +105,16 @@ QString QtDialogs::browseForFolder(QWidget* owner, const QString& title,
 }
 
 void QtDialogs::showModal(QDialog& dialog) {
-    dialog.exec();
+    if (!closedForGood())
+        dialog.exec();
+}
+
+void QtDialogs::closeOpenWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
 }
 
 QString QtDialogs::toQtFilter(const QString& filter) {

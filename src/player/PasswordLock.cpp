@@ -3,6 +3,7 @@
 #include "platform/AppServices.h"
 #include "platform/Conversions.h"
 #include "platform/Dialogs.h"
+#include "platform/OwnerInFront.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "player/PasswordDialog.h"
@@ -16,8 +17,9 @@ bool PasswordLockIsOn(const SettingsStore& settings) {
 
 bool AskPassword(QWidget* owner, AppServices& services) {
     const QPointer<QWidget> ownerAlive(owner);
-    // On the heap: the owner deletes it if it goes first.
-    const QPointer<PasswordDialog> dialog = new PasswordDialog(services, owner);
+    // On the heap: its parent deletes it if it goes first. In front of a show that covers the
+    // owner.
+    const QPointer<PasswordDialog> dialog = new PasswordDialog(services, OwnerInFront(owner));
     services.dialogs.showModal(*dialog);
     const bool accepted = dialog && dialog->passwordAccepted() && (!owner || ownerAlive);
     delete dialog.data();

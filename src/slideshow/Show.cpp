@@ -2,6 +2,7 @@
 
 #include "medialist/PlayList.h"
 #include "platform/AppServices.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "playback/MediaPlayer.h"
 #include "player/PasswordLock.h"
@@ -32,9 +33,15 @@ constexpr StepKeyLabels kNext{.position = 130, .url = 132, .currentFile = 134};
 } // namespace
 
 Show::Show(const ShowContext& show, ShowWindowList& windows, QObject* parent)
-    : QObject(parent), m_show(show), m_windows(windows), m_state(std::make_shared<ShowState>()) {}
+    : QObject(parent), m_show(show), m_windows(windows), m_state(std::make_shared<ShowState>()) {
+    connect(&show.services.dialogs, &Dialogs::boxesClosed, this, &Show::boxesClosed);
+}
 
 Show::~Show() = default;
+
+bool Show::boxOpen() const {
+    return m_show.services.dialogs.boxOpen();
+}
 
 void Show::requestStop() {
     m_state->stopRequested = true;

@@ -86,6 +86,11 @@ protected:
     // The stop request has just been made, by the program or from a window.
     virtual void stopRequested() {}
 
+    // While a message box is open the show gives no item and opens no box of its own: it waits
+    // at the box, as a loop that opened it would, and goes on once the last box has closed.
+    bool boxOpen() const;
+    virtual void boxesClosed() = 0;
+
     const ShowContext& m_show;
     ShowWindowList& m_windows;
     std::shared_ptr<ShowState> m_state;

@@ -62,10 +62,7 @@ SingleWindowShow::SingleWindowShow(const ShowContext& show, ShowWindowList& wind
                                    QObject* parent)
     : Show(show, windows, parent), m_failures(show.failureWaits) {
     m_pause.setSingleShot(true);
-    connect(&m_pause, &QTimer::timeout, this, [this] {
-        ++m_played;
-        playNext();
-    });
+    connect(&m_pause, &QTimer::timeout, this, &SingleWindowShow::checkItem);
 }
 
 void SingleWindowShow::start() {
@@ -154,8 +151,23 @@ Show::Pane& SingleWindowShow::paneFor(bool fullscreen) {
 }
 
 void SingleWindowShow::itemStateChanged(Pane& pane, int newState) {
-    takeRandomStart(pane, newState);
+    if (!boxOpen())
+        takeRandomStart(pane, newState);
     queueCheck();
+}
+
+void SingleWindowShow::boxesClosed() {
+    // Once the code that opened the box has gone on: it may give an item yet.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (boxOpen())
+                return;
+            if (isOpen(m_current))
+                takeRandomStart(*m_current, player(*m_current).playState());
+            checkItem();
+        },
+        Qt::QueuedConnection);
 }
 
 void SingleWindowShow::closing(Pane& pane) {
@@ -186,10 +198,17 @@ void SingleWindowShow::queueCheck() {
 }
 
 void SingleWindowShow::checkItem() {
+    if (boxOpen())
+        return;
     const bool windowOpen = isOpen(m_current);
-    if (m_phase == Phase::Pausing && (!windowOpen || m_state->stopRequested)) {
-        m_pause.stop();
-        finish();
+    if (m_phase == Phase::Pausing) {
+        if (!windowOpen || m_state->stopRequested) {
+            m_pause.stop();
+            finish();
+        } else if (!m_pause.isActive()) {
+            ++m_played;
+            playNext();
+        }
         return;
     }
     if (m_phase != Phase::Playing)

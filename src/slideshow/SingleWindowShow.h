@@ -29,6 +29,7 @@ protected:
     void closing(Pane& pane) override;
     void resized(Pane& pane) override;
     void stopRequested() override;
+    void boxesClosed() override;
 
 private:
     enum class Phase { Picking, Playing, Pausing, Over };

@@ -73,6 +73,13 @@ constexpr ItemLimitLabels kLimit{.stop = {.playLength = 112,
 const QString kClosingLocation = QStringLiteral("Form4.Form_QueryUnload");
 constexpr int kClosingRequestsStop = 100;
 
+// The window's item has ended, failed, or been cut at the play length: the window moves on.
+bool ItemOver(const MediaPlayer& player, const ShowOptions& options, bool failed) {
+    const int state = player.playState();
+    const bool cut = state == PlayStateStopped && options.playLength();
+    return state == PlayStateMediaEnded || cut || failed;
+}
+
 } // namespace
 
 WallShow::WallShow(const ShowContext& show, ShowWindowList& windows, QObject* parent)
@@ -102,12 +109,18 @@ void WallShow::start() {
         attach(window, std::move(made));
         pane.retry.setSingleShot(true);
         connect(&pane.retry, &QTimer::timeout, this, [this, &pane] {
-            // Media closed meanwhile (ESC, the password) leaves the window idle, as it does any
-            // time.
-            if (!pane.link || player(pane).URL().isEmpty())
-                return;
-            ErrorReport retried = playStateReport(pane);
-            playNextItem(retried, pane);
+            const auto retry = [this, &pane] {
+                // Media closed meanwhile (ESC, the password) leaves the window idle, as it does
+                // any time.
+                if (!pane.link || player(pane).URL().isEmpty())
+                    return;
+                ErrorReport retried = playStateReport(pane);
+                playNextItem(retried, pane);
+            };
+            if (boxOpen())
+                pane.held = retry;
+            else
+                retry();
         });
         connect(window, &QObject::destroyed, this, &WallShow::finishOnceAllHaveGone,
                 Qt::QueuedConnection);
@@ -151,6 +164,16 @@ void WallShow::itemStateChanged(Pane& shown, int newState) {
     if (newState == PlayStatePlaying)
         pane.failures.played();
     const bool failed = newState == PlayStateReady && !player(pane).failureReason().isEmpty();
+    if (boxOpen()) {
+        // Only what the item's end asks for waits; a random start is taken once the box has
+        // closed, from where the item is then.
+        if (m_show.options.severalWindowsMode() && ItemOver(player(pane), m_show.options, failed))
+            pane.held = [this, &pane, failed] {
+                ErrorReport report = playStateReport(pane);
+                moveOn(report, pane, failed);
+            };
+        return;
+    }
     if (takeRandomStart(pane, newState) && newState == PlayStatePlaying)
         return;
     if (m_show.options.severalWindowsMode()) {
@@ -159,11 +182,31 @@ void WallShow::itemStateChanged(Pane& shown, int newState) {
     }
 }
 
+void WallShow::boxesClosed() {
+    // Once the code that opened the box has gone on.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (const std::unique_ptr<Pane>& shown : m_panes) {
+                if (boxOpen())
+                    return;
+                auto& pane = static_cast<WallPane&>(*shown);
+                if (!pane.link || !window(pane).isLoaded())
+                    continue;
+                takeRandomStart(pane, player(pane).playState());
+                if (const std::function<void()> held = std::exchange(pane.held, {}))
+                    held();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void WallShow::advance(ErrorReport& report, WallPane& pane, bool failed) {
-    const int state = player(pane).playState();
-    const bool cut = state == PlayStateStopped && m_show.options.playLength();
-    if (state != PlayStateMediaEnded && !cut && !failed)
-        return;
+    if (ItemOver(player(pane), m_show.options, failed))
+        moveOn(report, pane, failed);
+}
+
+void WallShow::moveOn(ErrorReport& report, WallPane& pane, bool failed) {
     const std::chrono::milliseconds wait =
         failed ? pane.failures.failed(player(pane).URL(), player(pane).failureReason(),
                                       m_show.playList.count())

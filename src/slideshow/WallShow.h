@@ -4,6 +4,7 @@
 #include "slideshow/Show.h"
 
 #include <QTimer>
+#include <functional>
 
 // The several-windows mode: N sizeable windows tiled over the show's monitor, each playing its
 // own item and advancing by itself when that item ends, fails or is cut, while the mode stays
@@ -22,16 +23,20 @@ protected:
     void itemStateChanged(Pane& pane, int newState) override;
     void closing(Pane& pane) override;
     void resized(Pane& pane) override;
+    void boxesClosed() override;
 
 private:
-    // A window of the wall: its own failures and the retry after a failed pass.
+    // A window of the wall: its own failures, the retry after a failed pass, and what waits for
+    // the boxes open to close.
     struct WallPane : Pane {
         explicit WallPane(BackoffWaits waits) : failures(waits) {}
         FailureBackoff failures;
         QTimer retry;
+        std::function<void()> held;
     };
 
     void advance(ErrorReport& report, WallPane& pane, bool failed);
+    void moveOn(ErrorReport& report, WallPane& pane, bool failed);
     void playNextItem(ErrorReport& report, WallPane& pane);
     ErrorReport playStateReport(const Pane& pane) const;
     void finishOnceAllHaveGone();

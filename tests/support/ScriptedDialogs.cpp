@@ -3,9 +3,10 @@
 #include <QDialog>
 #include <QPointer>
 
-MessageResult ScriptedDialogs::messageBox(QWidget*, const QString& text, MessageButtons buttons,
-                                          MessageIcon icon, const QString& caption) {
-    boxes.append({text, buttons, icon, caption});
+MessageResult ScriptedDialogs::showMessageBox(QWidget*, const QString& text, MessageButtons buttons,
+                                              MessageIcon icon, const QString& caption,
+                                              std::optional<std::chrono::milliseconds> closeAfter) {
+    boxes.append({text, buttons, icon, caption, closeAfter});
     if (whileMessageBox)
         whileMessageBox(boxes.last());
     if (buttons == MessageButtons::Ok)

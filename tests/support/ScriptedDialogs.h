@@ -15,6 +15,7 @@ public:
         MessageButtons buttons;
         MessageIcon icon;
         QString caption;
+        std::optional<std::chrono::milliseconds> closeAfter; // set for an unattended box
     };
     struct Prompt {
         QString prompt;
@@ -38,8 +39,6 @@ public:
     // Runs while a message box is shown, before it is answered.
     std::function<void(const Box&)> whileMessageBox;
 
-    MessageResult messageBox(QWidget* owner, const QString& text, MessageButtons buttons,
-                             MessageIcon icon, const QString& caption) override;
     std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& caption,
                                     const QString& defaultText) override;
     QStringList openFiles(QWidget* owner, const QString& title, const QString& filter) override;
@@ -48,4 +47,11 @@ public:
     void showModal(QDialog& dialog) override;
 
     QStringList boxTexts() const;
+
+protected:
+    MessageResult showMessageBox(QWidget* owner, const QString& text, MessageButtons buttons,
+                                 MessageIcon icon, const QString& caption,
+                                 std::optional<std::chrono::milliseconds> closeAfter) override;
+    // Nothing stays open between the calls of this double.
+    void closeOpenWindows() override {}
 };
