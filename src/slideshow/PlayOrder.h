@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+class PlayListChange;
 class RandomSource;
 class ShowOptions;
 
@@ -28,6 +29,13 @@ public:
     // option chosen the position stays as it was.
     bool pick(const ShowOptions& options, RandomSource& random, std::int32_t count, bool once,
               std::int32_t& position, std::int32_t& showInOrderPosition);
+
+    // The play list was replaced: in order goes on after the same item, and random order leaves
+    // out the items it has played that are still in the list.
+    void follow(const PlayListChange& change);
+    // How many positions of the list this show is done with, the one picked last included: in
+    // order those up to it, at random those drawn.
+    std::int32_t positionsDone(const ShowOptions& options) const;
 
 private:
     std::int32_t m_counter = 0;

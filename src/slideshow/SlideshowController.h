@@ -34,6 +34,10 @@ public:
     // True until the fullscreen or sizeable show has played its last item.
     bool isSingleWindowShowRunning() const { return !m_singleShow.isNull(); }
 
+    // The play list has been replaced: every show, and the in-order position, go on from the
+    // item where they stood.
+    void playListReplaced(const QStringList& previous);
+
     // Asks every running show to stop.
     void requestStop();
 
@@ -54,6 +58,8 @@ public:
 
 signals:
     void showRunningChanged(bool running);
+    // A show has given as many items as the play list holds since its last pass.
+    void passEnded();
 
 private:
     void run(Show* show);
