@@ -8,21 +8,17 @@ StartWhenMediaArrive::StartWhenMediaArrive(MediaListController& lists, std::func
                                            BackoffWaits waits, QObject* parent)
     : QObject(parent), m_lists(lists), m_start(std::move(start)), m_wait(waits) {
     m_next.setSingleShot(true);
-    connect(&m_next, &QTimer::timeout, this, &StartWhenMediaArrive::look);
+    connect(&m_next, &QTimer::timeout, this, [this] {
+        m_looking = true;
+        m_lists.rebuildInBackground();
+    });
     // Also after a rebuild of the user's: files added by hand start the show too.
     connect(&lists, &MediaListController::playListRebuilt, this, &StartWhenMediaArrive::rebuilt);
-    if (lists.playList().count() > 0) {
-        QTimer::singleShot(0, this, [this] { rebuilt(m_lists.playList().count()); });
-        return;
-    }
-    qInfo("Nothing to play yet: the show starts once the listed folders hold media, looked for "
-          "again every few seconds.");
-    m_next.start(m_wait.next());
-}
-
-void StartWhenMediaArrive::look() {
-    m_looking = true;
-    m_lists.rebuildInBackground();
+    // Once the event loop runs, as the start button's click would come.
+    QTimer::singleShot(0, this, [this] {
+        m_looking = true;
+        rebuilt(m_lists.playList().count());
+    });
 }
 
 void StartWhenMediaArrive::rebuilt(int items) {
@@ -33,6 +29,10 @@ void StartWhenMediaArrive::rebuilt(int items) {
         deleteLater();
         return;
     }
-    if (std::exchange(m_looking, false))
-        m_next.start(m_wait.next());
+    if (!std::exchange(m_looking, false))
+        return;
+    if (!std::exchange(m_told, true))
+        qInfo("Nothing to play yet: the show starts once the listed folders hold media, looked "
+              "for again every few seconds.");
+    m_next.start(m_wait.next());
 }

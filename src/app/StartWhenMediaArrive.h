@@ -20,12 +20,13 @@ public:
                          BackoffWaits waits, QObject* parent);
 
 private:
-    void look();
+    // After each look at the lists, and after any rebuild of the play list.
     void rebuilt(int items);
 
     MediaListController& m_lists;
     std::function<void()> m_start;
     GrowingWait m_wait;
     QTimer m_next;
-    bool m_looking = false;
+    bool m_looking = false; // a look is under way, whose rebuild is the next
+    bool m_told = false;
 };
