@@ -4,8 +4,8 @@
 #include "medialist/FolderWalk.h"
 #include "medialist/MediaTypes.h"
 #include "medialist/NaturalOrder.h"
-#include "medialist/PlayList.h"
 #include "platform/FileSystem.h"
+#include "medialist/PlayList.h"
 
 #include <QDir>
 #include <QFileInfo>
