@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "platform/ApplicationTitle.h"
+#include "app/FollowListedFolders.h"
 #include "app/PasswordField.h"
 #include "medialist/MediaListController.h"
 #include "platform/ControlValues.h"
@@ -89,6 +90,7 @@ MainWindow::MainWindow(AppServices& services, QWidget* parent)
                                           *m_pointer, BackoffWaits(), this);
     connect(m_slideshow, &SlideshowController::showRunningChanged, this,
             &MainWindow::lockDuringShow);
+    FollowListedFolders(*m_mediaLists, *m_slideshow);
     connect(startButton, &QPushButton::clicked, this, &MainWindow::startSlideshow);
 }
 

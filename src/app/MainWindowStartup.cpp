@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/PasswordField.h"
+#include "app/StartWhenMediaArrive.h"
 #include "medialist/ListCodec.h"
 #include "medialist/MediaListController.h"
 #include "medialist/SampleFiles.h"
@@ -184,12 +185,13 @@ void MainWindow::loadLists() {
     m_listsLoaded = true;
     report.step(load_label::kRebuildPlayList, [&] { m_mediaLists->rebuildPlayList(); });
     if (std::exchange(m_startOnceLoaded, false))
-        QTimer::singleShot(0, this, &MainWindow::startSlideshow);
+        startSlideshowOnceLoaded();
 }
 
 void MainWindow::startSlideshowOnceLoaded() {
     if (m_listsLoaded)
-        startSlideshow();
+        new StartWhenMediaArrive(
+            *m_mediaLists, [this] { startSlideshow(); }, BackoffWaits(), this);
     else
         m_startOnceLoaded = true;
 }

@@ -1,16 +1,19 @@
 #include "medialist/MediaListController.h"
 
+#include "medialist/BackgroundRebuild.h"
 #include "medialist/FileListReorder.h"
 #include "medialist/FolderWalk.h"
 #include "medialist/ListCodec.h"
 #include "medialist/ListDropTarget.h"
 #include "medialist/PlayListBuilder.h"
+#include "medialist/PlayListWatch.h"
 #include "medialist/TreeFiles.h"
 #include "platform/AppServices.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderWatcher.h"
 #include "platform/ListView.h"
 #include "platform/SettingsKeys.h"
 #include "platform/WindowPointer.h"
@@ -52,7 +55,11 @@ template <typename Body> void logFailures(const char* handler, Body body) {
 
 MediaListController::MediaListController(const MediaListWidgets& widgets, AppServices& services,
                                          QObject* parent)
-    : QObject(parent), m_widgets(widgets), m_services(services) {
+    : QObject(parent), m_widgets(widgets), m_services(services),
+      m_background(new BackgroundRebuild(this)),
+      m_watch(new PlayListWatch(services.createFolderWatcher(), this)) {
+    connect(m_background, &BackgroundRebuild::rebuilt, this, &MediaListController::applyRebuilt);
+    connect(m_watch, &PlayListWatch::changed, this, &MediaListController::rebuildInBackground);
     const auto onClick = [this](QPushButton* button, void (MediaListController::*command)()) {
         connect(button, &QPushButton::clicked, this, command);
     };
@@ -85,6 +92,60 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
 
 void MediaListController::stopForClose() {
     m_closed = true;
+    m_watch->stop();
+    m_background->cancel();
+}
+
+void MediaListController::watchFolders(bool on) {
+    if (on == m_watch->isOn() || m_closed)
+        return;
+    if (!on) {
+        m_watch->stop();
+        return;
+    }
+    m_watch->start(m_sourceFolders);
+    // The folders may have changed since the list was built.
+    rebuildInBackground();
+}
+
+void MediaListController::rescanUnlessWatched() {
+    if (m_watch->isOn() && !m_watch->watchesAll())
+        rebuildInBackground();
+}
+
+void MediaListController::rebuildInBackground() {
+    if (!m_closed)
+        m_background->request({m_widgets.fileList->texts(), m_widgets.folderList->texts()});
+}
+
+void MediaListController::applyRebuilt(const RebuiltPlayList& rebuilt) {
+    // The lists were edited meanwhile: their own rebuild has replaced this one.
+    if (m_closed || m_rebuilding ||
+        rebuilt.sources !=
+            PlayListSources{m_widgets.fileList->texts(), m_widgets.folderList->texts()})
+        return;
+    m_sourceFolders = rebuilt.sourceFolders;
+    m_watch->follow(m_sourceFolders);
+    const int before = m_playList.count();
+    if (!rebuilt.paths.isEmpty() && rebuilt.paths != m_playList.paths()) {
+        const auto items = [](qsizetype count) {
+            return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+        };
+        qInfo().noquote() << QStringLiteral("The listed folders have changed: %1 to play, %2 "
+                                            "before.")
+                                 .arg(items(rebuilt.paths.size()), items(before));
+        replacePlayList(rebuilt.paths);
+    }
+    markMissingFolders();
+    emit playListRebuilt(m_playList.count());
+}
+
+void MediaListController::replacePlayList(const QStringList& paths) {
+    if (paths == m_playList.paths())
+        return;
+    const QStringList previous = m_playList.paths();
+    m_playList = PlayList(paths);
+    emit playListReplaced(previous);
 }
 
 void MediaListController::rebuildPlayList() {
@@ -106,8 +167,11 @@ void MediaListController::rebuildOnce() {
     ErrorReport report(m_services.dialogs, QStringLiteral("Main.CorrelateListviewsWrapper"),
                        m_widgets.window);
     report.step(rebuild_label::kEnterBusy, [&] { enterBusy(); });
-    report.step(rebuild_label::kClearPlayList, [&] { m_playList.clear(); });
-    PlayListBuilder builder(m_playList);
+    // Built aside and put in place whole at the end: the walk serves events, and a show must
+    // not pick from a list half built.
+    PlayList rebuilt;
+    report.step(rebuild_label::kClearPlayList, [&] { rebuilt.clear(); });
+    PlayListBuilder builder(rebuilt);
     report.step(rebuild_label::kAddFileList,
                 [&] { builder.appendFileList(m_widgets.fileList->texts()); });
     watchWalks([&](WalkMonitor& monitor) {
@@ -122,6 +186,9 @@ void MediaListController::rebuildOnce() {
     report.step(rebuild_label::kLeaveBusy, [&] { leaveBusy(); });
     if (m_closed)
         return;
+    m_sourceFolders = builder.sourceFolders();
+    m_watch->follow(m_sourceFolders);
+    replacePlayList(rebuilt.paths());
     markMissingFolders();
     emit playListRebuilt(m_playList.count());
     report.step(rebuild_label::kWarnOfCap, [&] {

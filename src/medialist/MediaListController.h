@@ -8,13 +8,16 @@
 #include <QStringList>
 #include <functional>
 
+class BackgroundRebuild;
 class ErrorReport;
 class ListView;
+class PlayListWatch;
 class WalkMonitor;
 class QPushButton;
 class QWidget;
 class WindowPointer;
 struct AppServices;
+struct RebuiltPlayList;
 
 // The main window's widgets that the list commands work on.
 struct MediaListWidgets {
@@ -46,6 +49,18 @@ public:
 
     const PlayList& playList() const { return m_playList; }
 
+    // While on (a show runs), the folders the play list was read from are watched: a change
+    // rebuilds the play list off the window's thread within moments, and the new list replaces
+    // the old where it differs. A rebuild that finds no media at all keeps the old list: the
+    // media may come back (a share mounted again), and a show goes on trying them meanwhile.
+    void watchFolders(bool on);
+    // At the end of a pass of a show: rebuilds in the background when some of the folders could
+    // not be watched.
+    void rescanUnlessWatched();
+    // Rebuilds the play list off the window's thread, without the busy pointer; playListRebuilt
+    // follows.
+    void rebuildInBackground();
+
     // The window is closing: a running walk or rebuild ends at once, and nothing it found is
     // added or saved, so the lists stay as they were stored at the close.
     void stopForClose();
@@ -64,12 +79,16 @@ signals:
     // After walkProgress: the walks have ended.
     void walkEnded();
     void playListRebuilt(int items);
+    // The play list holds other items than `previous` now.
+    void playListReplaced(const QStringList& previous);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuildOnce();
+    void applyRebuilt(const RebuiltPlayList& rebuilt);
+    void replacePlayList(const QStringList& paths);
     void removeSelected(ListView& list);
     void dropOnFileList(const QStringList& paths, const QStringList& refused);
     void dropOnFolderList(const QStringList& paths, const QStringList& refused);
@@ -93,6 +112,10 @@ private:
     MediaListWidgets m_widgets;
     AppServices& m_services;
     PlayList m_playList;
+    // The folders the latest rebuild read.
+    QStringList m_sourceFolders;
+    BackgroundRebuild* m_background;
+    PlayListWatch* m_watch;
     // The file list and the folder list, each also under its viewport. A window that owns the
     // lists and this controller frees the lists first, and the filter still sees the events of
     // that teardown: it must find the list without touching a list that may be gone.

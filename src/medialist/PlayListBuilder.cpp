@@ -7,6 +7,8 @@
 #include "platform/FileSystem.h"
 #include "medialist/PlayList.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringBuilder>
 #include <algorithm>
 
@@ -74,6 +76,18 @@ QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QStri
     return first;
 }
 
+// The folder nearest above `path` that exists; empty when none does.
+QString NearestExistingFolder(const QString& path) {
+    QString folder = QFileInfo(QDir::cleanPath(path)).absolutePath();
+    while (!IsDirectory(folder)) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            return {};
+        folder = above;
+    }
+    return folder;
+}
+
 } // namespace
 
 PlayListBuilder::PlayListBuilder(PlayList& playList)
@@ -86,13 +100,19 @@ void PlayListBuilder::appendFileList(const QStringList& paths) {
 }
 
 void PlayListBuilder::appendFolderEntry(const QString& entry, WalkMonitor* monitor) {
-    if (isFull() || entry.isEmpty() || !IsDirectory(entry))
+    if (isFull() || entry.isEmpty())
         return;
+    if (!IsDirectory(entry)) {
+        if (const QString above = NearestExistingFolder(entry); !above.isEmpty())
+            m_sourceFolders << above;
+        return;
+    }
     VisitFolderTree(
         entry,
         [this](const QString& joinPath, const DirectoryReading& reading) {
             // A name holds no "/", so normalising the folder once equals normalising each path.
             const QString folder = NormalizePath(joinPath);
+            m_sourceFolders << QDir::cleanPath(folder);
             for (const QStringView name : firstFilePerType(reading, joinPath, m_types))
                 append(folder % name);
             return !isFull();

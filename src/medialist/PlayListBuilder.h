@@ -24,11 +24,17 @@ public:
     void appendFolderEntry(const QString& entry, WalkMonitor* monitor = nullptr);
     void flush();
 
+    // The folders the play list was read from, where a change would change it: every folder of
+    // the walks, and for a folder-list entry that is no folder (yet) the nearest folder above it
+    // that exists, where it would appear.
+    const QStringList& sourceFolders() const { return m_sourceFolders; }
+
 private:
     void append(const QString& path);
 
     PlayList& m_playList;
     QStringList m_pending;
+    QStringList m_sourceFolders;
     int m_count;
     const QList<quint64> m_types;
 };

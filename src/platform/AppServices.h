@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderWatcher.h"
 #include "platform/PasswordChecks.h"
 #include "platform/PasswordHash.h"
 
@@ -28,4 +29,6 @@ struct AppServices {
     std::unique_ptr<PasswordChecks> passwordChecks = std::make_unique<PasswordChecks>();
     // What a new password is hashed with.
     password::Cost passwordCost = password::Cost::interactive();
+    // Watches the listed folders while a show runs; tests pass a scripted one.
+    FolderWatcherFactory createFolderWatcher = MakeSystemFolderWatcher;
 };

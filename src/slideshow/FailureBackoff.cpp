@@ -3,7 +3,13 @@
 #include <QtDebug>
 #include <algorithm>
 
-FailureBackoff::FailureBackoff(BackoffWaits waits) : m_waits(waits), m_nextWait(waits.first) {}
+std::chrono::milliseconds GrowingWait::next() {
+    const std::chrono::milliseconds wait = m_next;
+    m_next = std::min(m_next * 2, m_waits.longest);
+    return wait;
+}
+
+FailureBackoff::FailureBackoff(BackoffWaits waits) : m_wait(waits) {}
 
 std::chrono::milliseconds FailureBackoff::failed(const QString& path, const QString& reason,
                                                  qsizetype count) {
@@ -14,14 +20,12 @@ std::chrono::milliseconds FailureBackoff::failed(const QString& path, const QStr
     if (++m_failuresInPass < std::max<qsizetype>(count, 1))
         return std::chrono::milliseconds(0);
     startPass();
-    const std::chrono::milliseconds wait = m_nextWait;
-    m_nextWait = std::min(m_nextWait * 2, m_waits.longest);
-    return wait;
+    return m_wait.next();
 }
 
 void FailureBackoff::played() {
     startPass();
-    m_nextWait = m_waits.first;
+    m_wait.reset();
 }
 
 void FailureBackoff::startPass() {

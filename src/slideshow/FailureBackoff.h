@@ -11,6 +11,20 @@ struct BackoffWaits {
     std::chrono::milliseconds longest{std::chrono::seconds(10)};
 };
 
+// The waits one after another: `first`, then twice as long each time, at most `longest`.
+class GrowingWait {
+public:
+    explicit GrowingWait(BackoffWaits waits) : m_waits(waits), m_next(waits.first) {}
+
+    std::chrono::milliseconds next();
+    // The next wait is the first again.
+    void reset() { m_next = m_waits.first; }
+
+private:
+    BackoffWaits m_waits;
+    std::chrono::milliseconds m_next;
+};
+
 // Keeps a looping show in which nothing can be played (a pulled USB stick, a folder of broken
 // files) from retrying without pause: once a whole pass of the play list has failed, the show
 // waits before the next pass, longer after each further failed pass. Each failing path is
@@ -29,8 +43,7 @@ public:
 private:
     void startPass();
 
-    BackoffWaits m_waits;
+    GrowingWait m_wait;
     qsizetype m_failuresInPass = 0;
     QSet<QString> m_loggedInPass;
-    std::chrono::milliseconds m_nextWait;
 };

@@ -1,5 +1,6 @@
 #include "slideshow/PlayOrder.h"
 
+#include "medialist/PlayListChange.h"
 #include "platform/Conversions.h"
 #include "slideshow/RandomPicks.h"
 #include "slideshow/ShowOptions.h"
@@ -17,9 +18,9 @@ std::optional<std::int32_t> StepPosition(const ShowOptions& options, RandomSourc
         return conv::roundToInt32(GetRandomNumber(random, count));
     if (!options.inOrder())
         return std::nullopt;
-    inOrderPosition = direction > 0                ? NextInOrder(inOrderPosition, count)
+    inOrderPosition = direction > 0              ? NextInOrder(inOrderPosition, count)
                       : inOrderPosition - 1 <= 0 ? count
-                                                   : inOrderPosition - 1;
+                                                 : inOrderPosition - 1;
     return inOrderPosition;
 }
 
@@ -45,4 +46,18 @@ bool PlayOrder::pick(const ShowOptions& options, RandomSource& random, std::int3
     if (options.inOrder())
         showInOrderPosition = m_counter;
     return true;
+}
+
+void PlayOrder::follow(const PlayListChange& change) {
+    m_counter = change.inOrderPositionNow(m_counter);
+    QSet<std::int32_t> used;
+    for (const std::int32_t position : std::as_const(m_used)) {
+        if (const std::int32_t now = change.positionNow(position))
+            used.insert(now);
+    }
+    m_used = used;
+}
+
+std::int32_t PlayOrder::positionsDone(const ShowOptions& options) const {
+    return options.randomOrder() ? static_cast<std::int32_t>(m_used.size()) : m_counter;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+class PlayListChange;
 class RandomSource;
 class ShowOptions;
 
@@ -31,6 +32,12 @@ public:
 
     // The next in-order pick is the position after `position`, as if the show had picked it.
     void continueAfter(std::int32_t position) { m_counter = position; }
+    // The play list was replaced: in order goes on after the same item, and random order leaves
+    // out the items it has played that are still in the list.
+    void follow(const PlayListChange& change);
+    // How many positions of the list this show is done with, the one picked last included: in
+    // order those up to it, at random those drawn.
+    std::int32_t positionsDone(const ShowOptions& options) const;
 
 private:
     std::int32_t m_counter = 0;

@@ -48,6 +48,13 @@ void Show::requestStop() {
     stopRequested();
 }
 
+void Show::countTowardsPass() {
+    if (++m_givenInPass < m_show.playList.count())
+        return;
+    m_givenInPass = 0;
+    emit passEnded();
+}
+
 Show::Pane& Show::attach(PlayerWindow* window, std::unique_ptr<Pane> pane) {
     Pane& added = *pane;
     added.link = new ShowWindowLink(*this, window);

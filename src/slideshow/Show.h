@@ -13,6 +13,7 @@
 
 class ErrorReport;
 class MediaPlayer;
+class PlayListChange;
 class PlayerWindow;
 class ShowWindowLink;
 class ShowWindowList;
@@ -35,6 +36,9 @@ public:
 
     const std::shared_ptr<ShowState>& state() const { return m_state; }
 
+    // The play list has been replaced under the show, which goes on from where it stands.
+    virtual void playListReplaced(const PlayListChange&) {}
+
     // The timer that cuts the items of `window` at the play length, and the position it cuts
     // at; none for a window of another show.
     const QTimer* cutTimerOf(const PlayerWindow& window) const;
@@ -45,6 +49,9 @@ public:
 signals:
     // The show is over: its windows are unloaded, or have all gone.
     void finished();
+    // Since the show began, or since the pass before, it has given as many items as the play
+    // list holds.
+    void passEnded();
 
 protected:
     // A random start that waits for its item to play: the handler that gave the item, and
@@ -78,6 +85,9 @@ protected:
     // while it still waits or when none waits.
     bool takeRandomStart(Pane& pane, int newState);
 
+    // An item has been given to a window: one more towards the end of the pass.
+    void countTowardsPass();
+
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;
     virtual void itemStateChanged(Pane& pane, int newState) = 0;
@@ -108,4 +118,6 @@ private:
     void stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& labels);
     void stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction);
     const Pane* paneOf(const PlayerWindow& window) const;
+
+    std::int32_t m_givenInPass = 0;
 };

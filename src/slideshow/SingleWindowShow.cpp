@@ -74,6 +74,15 @@ PlayerWindow* SingleWindowShow::currentWindow() const {
     return isOpen(m_current) ? &window(*m_current) : nullptr;
 }
 
+void SingleWindowShow::playListReplaced(const PlayListChange& change) {
+    m_order.follow(change);
+    // A show that plays the list once ends when it has played as many items as the list holds:
+    // the count becomes the positions of the new list done before the current item, which
+    // counts when it ends.
+    if (!m_looping && m_phase != Phase::Over)
+        m_played = m_order.positionsDone(m_show.options) - 1;
+}
+
 void SingleWindowShow::stopRequested() {
     queueCheck();
 }
@@ -129,6 +138,7 @@ void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
             SizeableSetup(report, start_label::kSizeableSetup, m_show, *m_state, shown, m_position);
         limitItem(report, pane, start_label::kSizeableLimit, false);
     }
+    countTowardsPass();
     queueCheck();
 }
 

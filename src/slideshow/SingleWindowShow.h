@@ -23,6 +23,8 @@ public:
     // The window that plays the current item, if any.
     PlayerWindow* currentWindow() const;
 
+    void playListReplaced(const PlayListChange& change) override;
+
 protected:
     std::int32_t watchedStop(const Pane& pane) const override;
     void itemStateChanged(Pane& pane, int newState) override;

@@ -1,6 +1,7 @@
 #include "slideshow/SlideshowController.h"
 
 #include "medialist/PlayList.h"
+#include "medialist/PlayListChange.h"
 #include "platform/AppServices.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/Conversions.h"
@@ -61,6 +62,14 @@ void SlideshowController::requestStop() {
     for (const QPointer<Show>& show : std::as_const(m_shows))
         if (show)
             show->requestStop();
+}
+
+void SlideshowController::playListReplaced(const QStringList& previous) {
+    const PlayListChange change(previous, m_show.playList.paths());
+    m_inOrderPosition = change.inOrderPositionNow(m_inOrderPosition);
+    for (const QPointer<Show>& show : std::as_const(m_shows))
+        if (show)
+            show->playListReplaced(change);
 }
 
 void SlideshowController::stopAndHideWindows() {
@@ -167,6 +176,7 @@ void SlideshowController::run(Show* show) {
     m_shows.removeAll(nullptr);
     m_shows.append(show);
     m_lastState = show->state();
+    connect(show, &Show::passEnded, this, &SlideshowController::passEnded);
     connect(show, &Show::finished, this, [this, show] {
         show->deleteLater();
         if (show == m_singleShow)

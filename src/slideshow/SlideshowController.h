@@ -39,6 +39,10 @@ public:
     // True until the fullscreen or sizeable show has played its last item.
     bool isSingleWindowShowRunning() const { return !m_singleShow.isNull(); }
 
+    // The play list has been replaced: every show, and the in-order position, go on from the
+    // item where they stood.
+    void playListReplaced(const QStringList& previous);
+
     // Asks every running show to stop.
     void requestStop();
 
@@ -61,6 +65,8 @@ signals:
     void showRunningChanged(bool running);
     // A show has just given `player` the item at `path`.
     void itemGiven(MediaPlayer* player, const QString& path);
+    // A show has given as many items as the play list holds since its last pass.
+    void passEnded();
 
 private:
     void run(Show* show);

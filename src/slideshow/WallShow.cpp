@@ -127,6 +127,7 @@ void WallShow::start() {
         window->show();
         SizeableSetup(report, start_label::kSetup, m_show, *m_state, *window, position);
         limitItem(report, pane, start_label::kLimit, false);
+        countTowardsPass();
         report.step(start_label::kPlaceWindow, [&] {
             window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
                                      twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
@@ -238,6 +239,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     report.step(advance_label::kUrl,
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
+    countTowardsPass();
 }
 
 void WallShow::closing(Pane& shown) {

@@ -2,6 +2,7 @@
 
 #include "RecordingScreenSaver.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedFolderWatcher.h"
 #include "TempSettings.h"
 #include "platform/AppServices.h"
 #include "medialist/MediaListController.h"
@@ -23,7 +24,17 @@ struct MediaListFixture {
     SettingsStore store;
     QTemporaryDir programFolder;
     RecordingScreenSaver screenSaver;
-    AppServices services{dialogs, store, programFolder.path(), {}, screenSaver};
+    ScriptedFolderWatcher* watcher = nullptr; // the controller's
+    AppServices services{.dialogs = dialogs,
+                         .settings = store,
+                         .programFolder = programFolder.path(),
+                         .createPlayer = {},
+                         .screenSaver = screenSaver,
+                         .createFolderWatcher = [this] {
+                             auto made = std::make_unique<ScriptedFolderWatcher>();
+                             watcher = made.get();
+                             return made;
+                         }};
     QWidget window;
     WindowPointer* pointer = new WindowPointer(&window);
     ListView* fileList = new ListView(&window);
@@ -36,9 +47,9 @@ struct MediaListFixture {
     QPushButton* addFolderButton = new QPushButton(&window);
     QPushButton* addSubfoldersButton = new QPushButton(&window);
     MediaListController& controller = *new MediaListController(
-        MediaListWidgets{&window, pointer, fileList, folderList, addFilesButton,
-                         clearFilesButton, addFolderFilesButton, sampleFilesButton, clearFoldersButton, addFolderButton,
-                         addSubfoldersButton},
+        MediaListWidgets{&window, pointer, fileList, folderList, addFilesButton, clearFilesButton,
+                         addFolderFilesButton, sampleFilesButton, clearFoldersButton,
+                         addFolderButton, addSubfoldersButton},
         services, &window);
 
     // The columns the main window gives the lists at start-up: rows without a column cannot

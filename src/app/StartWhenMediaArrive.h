@@ -1,0 +1,32 @@
+#pragma once
+
+#include "slideshow/FailureBackoff.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class MediaListController;
+
+// Starts the saved show of `--start` once the play list has an item. A screen may come up before
+// its media (a share mounted late, a stick plugged in after login): until then the program says
+// so once on stderr and reads the listed folders again, off the window's thread, waiting as a
+// looping show does after a pass in which nothing could be played. The main window stays as it
+// is, with no box. Goes away once the show has started.
+class StartWhenMediaArrive : public QObject {
+    Q_OBJECT
+public:
+    StartWhenMediaArrive(MediaListController& lists, std::function<void()> start,
+                         BackoffWaits waits, QObject* parent);
+
+private:
+    // After each look at the lists, and after any rebuild of the play list.
+    void rebuilt(int items);
+
+    MediaListController& m_lists;
+    std::function<void()> m_start;
+    GrowingWait m_wait;
+    QTimer m_next;
+    bool m_looking = false; // a look is under way, whose rebuild is the next
+    bool m_told = false;
+};
