@@ -59,6 +59,8 @@ int main(int argc, char* argv[]) {
 
     MainWindow window(services);
     ProgramStatus status(ProgramStatus::defaultPath(), window.slideshow(), window);
+    QObject::connect(&window, &MainWindow::waitingForMediaChanged, &status,
+                     &ProgramStatus::setWaitingForMedia);
     // Queued: a warning may come from any thread, and the status is written on this one.
     WarningWatch warnings([&status](const QString& line) {
         QMetaObject::invokeMethod(

@@ -102,6 +102,10 @@ public:
     QLineEdit* pictureTimeEdit;
     QLabel* pictureTimeLabel;
 
+signals:
+    // A start asked for before there was anything to play waits for media, or no longer does.
+    void waitingForMediaChanged(bool waiting);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

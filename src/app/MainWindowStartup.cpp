@@ -189,10 +189,12 @@ void MainWindow::loadLists() {
 }
 
 void MainWindow::startSlideshowOnceLoaded() {
-    if (m_listsLoaded)
-        new StartWhenMediaArrive(
+    if (m_listsLoaded) {
+        auto* start = new StartWhenMediaArrive(
             *m_mediaLists, [this] { startSlideshow(); }, BackoffWaits(), this);
-    else
+        connect(start, &StartWhenMediaArrive::waitingChanged, this,
+                &MainWindow::waitingForMediaChanged);
+    } else
         m_startOnceLoaded = true;
 }
 

@@ -25,14 +25,18 @@ void StartWhenMediaArrive::rebuilt(int items) {
     if (items > 0) {
         m_next.stop();
         disconnect(&m_lists, nullptr, this, nullptr);
+        if (m_told)
+            emit waitingChanged(false);
         m_start();
         deleteLater();
         return;
     }
     if (!std::exchange(m_looking, false))
         return;
-    if (!std::exchange(m_told, true))
+    if (!std::exchange(m_told, true)) {
         qInfo("Nothing to play yet: the show starts once the listed folders hold media, looked "
               "for again every few seconds.");
+        emit waitingChanged(true);
+    }
     m_next.start(m_wait.next());
 }

@@ -19,6 +19,10 @@ public:
     StartWhenMediaArrive(MediaListController& lists, std::function<void()> start,
                          BackoffWaits waits, QObject* parent);
 
+signals:
+    // The show waits for media from now on, or waits no longer as it starts.
+    void waitingChanged(bool waiting);
+
 private:
     // After each look at the lists, and after any rebuild of the play list.
     void rebuilt(int items);

@@ -1,7 +1,7 @@
 // The status file that tells a watcher outside the program what it does: read all the time
 // while the real program idles, plays a show and ends it, it is always whole JSON, names the file
 // the show's window plays, counts the items played and keeps the last warning; a kill -9 leaves
-// it whole, and a normal end takes it away.
+// it whole, and a normal end takes it away. A start that waits for its media says so.
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
@@ -78,6 +78,7 @@ private slots:
     void cleanupTestCase();
     void followsTheProgramFromIdleToEnded();
     void killLeavesAWholeFile();
+    void saysWhileItWaitsForMedia();
 
 private:
     // Three one-second clips and, between the first two, a file that is not there.
@@ -178,6 +179,27 @@ void StatusFileTest::killLeavesAWholeFile() {
     QVERIFY2(status.brokenReads().isEmpty(), qPrintable(status.brokenReads().join(", ")));
     QCOMPARE(status.last()["state"].toString(), QStringLiteral("playing"));
     QFile::remove(statusPath());
+}
+
+void StatusFileTest::saysWhileItWaitsForMedia() {
+    QTemporaryDir share;
+    QVERIFY(share.isValid());
+    const QString folder = share.path() + "/mounted later";
+    TempSettings settings;
+    settings.writeRaw("Option1=True\nOption2=False\nOption3=False\nListview5=" + folder + "\n");
+    RunningProgram program(environment(settings));
+    QVERIFY(program.start({QStringLiteral("--start")}));
+    StatusWatcher status(statusPath());
+    QTRY_COMPARE_WITH_TIMEOUT(status.last()["state"].toString(), QStringLiteral("waiting for media"),
+                              30000);
+
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(m_clips[0], folder + "/arrived.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(status.last()["state"].toString(), QStringLiteral("playing"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(currentOf(status.last()), folder + "/arrived.mp4", 30000);
+    program.process().terminate();
+    QVERIFY(endsWithin(program.process(), 30000));
+    QVERIFY2(status.brokenReads().isEmpty(), qPrintable(status.brokenReads().join(", ")));
 }
 
 QTEST_MAIN(StatusFileTest)
