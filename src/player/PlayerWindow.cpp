@@ -120,6 +120,10 @@ void PlayerWindow::setBlackBackground() {
 void PlayerWindow::showInFront() {
     if (!IsWindowShown(this))
         show();
+    // An item that starts while a box or the password dialog waits for an answer must not take
+    // the keyboard from it, nor cover it.
+    if (QApplication::activeModalWidget())
+        return;
     raise();
     activateWindow();
 }

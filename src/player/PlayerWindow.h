@@ -45,7 +45,8 @@ public:
     // Closes the player's item from the screen: the window then shows black, as a stopped
     // player, until the player is given its next item.
     void closePlayer();
-    // Shows the window unless it is on screen already, and brings it to the front.
+    // Shows the window unless it is on screen already, and brings it to the front unless a box or
+    // dialog waits for an answer.
     void showInFront();
 
     // Label width = window width, player width = window width, player height = window height

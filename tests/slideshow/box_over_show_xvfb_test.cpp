@@ -132,13 +132,24 @@ void BoxOverShowTest::lockedCloseAsksForThePasswordInFront() {
     // The window manager turns the key into the main window's close.
     QVERIFY(xdotool({"windowactivate", "--sync", running.mainWindow()}));
     QVERIFY(xdotool({"key", "alt+F4"}));
-    QVERIFY2(waitForWindowNamed(kPasswordDialogTitle), "closing did not ask for the password");
+    const std::optional<QString> dialog = waitForWindowNamed(kPasswordDialogTitle);
+    QVERIFY2(dialog, "closing did not ask for the password");
     QVERIFY2(WaitUntilStackedAbove(kPasswordDialogTitle, QStringLiteral("^Slideshow$")),
              "the password was asked for behind the show");
-    // The dialog has the keyboard: the right password closes the window, and the program ends.
+    // The dialog takes the keyboard by itself, which may come a moment after it is shown: the
+    // right password then closes the window, and the program ends.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return xdotool({"getactivewindow"}).value_or(QStringList()) ==
+                            QStringList{*dialog};
+                 },
+                 30000),
+             "the password dialog never had the keyboard");
     QVERIFY(xdotool({"type", "pw"}));
     QVERIFY(xdotool({"key", "Return"}));
-    QVERIFY2(endsWithin(running.process(), 30000), "the right password did not close the window");
+    QVERIFY2(endsWithin(running.process(), 30000),
+             qPrintable("the right password did not close the window; the program said:\n" +
+                        running.errorOutput()));
     QCOMPARE(running.process().exitCode(), 0);
 }
 
