@@ -135,6 +135,8 @@ private:
     void unloadPlayerWindows();
 
     void startSlideshow();
+    // How many items a show of the options as they stand needs: one for each window of a wall.
+    int itemsForTheShow() const;
 
     // Options panel handlers.
     void randomStartChanged();

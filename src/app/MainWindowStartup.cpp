@@ -191,11 +191,22 @@ void MainWindow::loadLists() {
 void MainWindow::startSlideshowOnceLoaded() {
     if (m_listsLoaded) {
         auto* start = new StartWhenMediaArrive(
-            *m_mediaLists, [this] { startSlideshow(); }, BackoffWaits(), this);
+            *m_mediaLists, [this] { return itemsForTheShow(); }, [this] { startSlideshow(); },
+            BackoffWaits(), this);
         connect(start, &StartWhenMediaArrive::waitingChanged, this,
                 &MainWindow::waitingForMediaChanged);
     } else
         m_startOnceLoaded = true;
+}
+
+int MainWindow::itemsForTheShow() const {
+    // A count that cannot be read is the show's to report when it starts.
+    try {
+        if (severalWindowsMode())
+            return conv::toInt16(windowCountText());
+    } catch (const Failure&) {
+    }
+    return 1;
 }
 
 void MainWindow::showListActivity() {

@@ -3,10 +3,14 @@
 #include "medialist/MediaListController.h"
 
 #include <QtDebug>
+#include <algorithm>
 
-StartWhenMediaArrive::StartWhenMediaArrive(MediaListController& lists, std::function<void()> start,
-                                           BackoffWaits waits, QObject* parent)
-    : QObject(parent), m_lists(lists), m_start(std::move(start)), m_wait(waits) {
+StartWhenMediaArrive::StartWhenMediaArrive(MediaListController& lists,
+                                           std::function<int()> itemsNeeded,
+                                           std::function<void()> start, BackoffWaits waits,
+                                           QObject* parent)
+    : QObject(parent), m_lists(lists), m_itemsNeeded(std::move(itemsNeeded)),
+      m_start(std::move(start)), m_wait(waits) {
     m_next.setSingleShot(true);
     connect(&m_next, &QTimer::timeout, this, [this] {
         m_looking = true;
@@ -22,10 +26,11 @@ StartWhenMediaArrive::StartWhenMediaArrive(MediaListController& lists, std::func
 }
 
 void StartWhenMediaArrive::rebuilt(int items) {
-    if (items > 0) {
+    const int needed = std::max(1, m_itemsNeeded());
+    if (items >= needed) {
         m_next.stop();
         disconnect(&m_lists, nullptr, this, nullptr);
-        if (m_told)
+        if (m_told != Told::Nothing)
             emit waitingChanged(false);
         m_start();
         deleteLater();
@@ -33,10 +38,16 @@ void StartWhenMediaArrive::rebuilt(int items) {
     }
     if (!std::exchange(m_looking, false))
         return;
-    if (!std::exchange(m_told, true)) {
+    const Told now = items == 0 ? Told::NoItems : Told::TooFewItems;
+    const Told before = std::exchange(m_told, now);
+    if (before == Told::Nothing)
+        emit waitingChanged(true);
+    if (now != before && now == Told::NoItems)
         qInfo("Nothing to play yet: the show starts once the listed folders hold media, looked "
               "for again every few seconds.");
-        emit waitingChanged(true);
-    }
+    else if (now != before)
+        qInfo("Too few items to play yet: %d of the %d that the windows need; the show starts "
+              "once the listed folders hold enough, looked for again every few seconds.",
+              items, needed);
     m_next.start(m_wait.next());
 }

@@ -83,6 +83,7 @@ class ChangingMediaTest : public QObject {
     Q_OBJECT
 private slots:
     void startWaitsForTheListedFolder();
+    void wallStartWaitsForAnItemPerWindow();
     void runningShowFollowsItsFolder();
     void threeScreensOnOneFolderSeeEveryChange();
 };
@@ -117,6 +118,37 @@ void ChangingMediaTest::startWaitsForTheListedFolder() {
         xdotool({"search", "--all", "--onlyvisible", "--pid",
                  QString::number(program.process().processId()), "--name", "^Kestrelview$"});
     QVERIFY(named && named->size() == 1);
+    QCOMPARE(program.errorOutput().count(waiting), 1);
+}
+
+// A wall of three windows whose folder has one item so far waits for two more, with no box.
+void ChangingMediaTest::wallStartWaitsForAnItemPerWindow() {
+    QTemporaryDir media;
+    QTemporaryDir aside;
+    QVERIFY(media.isValid() && aside.isValid());
+    const QString folder = media.path() + "/wall";
+    QVERIFY(arrive(aside.path(), folder, "one.mp4"));
+    TempSettings settings;
+    settings.writeRaw(QStringLiteral("Listview5=%1/\nOption1=False\nOption2=False\nOption3=True\n"
+                                     "Number%20Of%20Videos=3\nInfinite%20Loop=1\nCheck2=1\n")
+                          .arg(folder));
+    QProcessEnvironment environment = settings.programEnvironment();
+    QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    RunningProgram program(environment);
+    QVERIFY(program.start({"--start"}));
+
+    const QString waiting = QStringLiteral("Too few items to play yet: 1 of the 3");
+    QVERIFY2(QTest::qWaitFor([&] { return program.errorOutput().contains(waiting); }, kGuardMs),
+             qPrintable(program.errorOutput()));
+    QVERIFY(arrive(aside.path(), folder + "/more", "two.mkv"));
+    QVERIFY(arrive(aside.path(), folder + "/more", "three.avi"));
+    QVERIFY2(waitForWindowsNamed(QStringLiteral("^Now playing "),
+                                 [](const QStringList& shown) { return shown.size() == 3; },
+                                 kGuardMs),
+             qPrintable(program.errorOutput()));
+    QVERIFY2(!program.errorOutput().contains(QStringLiteral("Total number of videos")),
+             qPrintable(program.errorOutput()));
     QCOMPARE(program.errorOutput().count(waiting), 1);
 }
 
