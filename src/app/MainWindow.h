@@ -61,6 +61,8 @@ public:
     QString pictureTimeText() const override;
     QString windowCountText() const override;
     QScreen* showScreen() const override;
+    bool shuffleWithoutRepeats() const override;
+    bool showFileName() const override;
 
     ListView* fileList;
     ListView* folderList;
@@ -76,6 +78,7 @@ public:
     QPushButton* pictureTimeHelpButton;
     QPushButton* addFolderButton;
     QPushButton* addSubfoldersButton;
+    QPushButton* moreOptionsButton;
 
     QGroupBox* playModeFrame;
     QGroupBox* randomStartFrame;
@@ -150,6 +153,8 @@ private:
     void showHelp();
     void showShortcutKeys();
     void showPictureTimeHelp();
+
+    void showMoreOptions();
 
     AppServices& m_services;
     WindowPointer* m_pointer;

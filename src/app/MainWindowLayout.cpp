@@ -182,6 +182,9 @@ void MainWindow::buildOptions() {
     severalWindowsModeOption = place(new QRadioButton(QStringLiteral("Play this number of videos at once:"), playModeFrame),
                     "Option3", 240, 1000, 3525, 255);
     windowCountEdit = place(new QLineEdit(playModeFrame), "Text3", 3720, 955, 915, 345);
+    // In the frame's free corner, so that the panel keeps its shape.
+    moreOptionsButton =
+        button(playModeFrame, "MoreOptionsButton", QStringLiteral("More options..."), 5160, 955, 2400, 345);
     fullscreenModeOption->setChecked(true);
 
     passwordFrame = frame(m_designed, "Frame3", QStringLiteral("Password Option"), 8040, 2385, 7800, 795);

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/MoreOptionsDialog.h"
 #include "app/PasswordField.h"
 #include "platform/ApplicationTitle.h"
 #include "platform/ControlValues.h"
@@ -7,6 +8,7 @@
 #include "platform/Failure.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "medialist/MediaListController.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
 
@@ -53,6 +55,17 @@ void MainWindow::connectOptions() {
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(shortcutKeysButton, &QPushButton::clicked, this, &MainWindow::showShortcutKeys);
     connect(pictureTimeHelpButton, &QPushButton::clicked, this, &MainWindow::showPictureTimeHelp);
+    connect(moreOptionsButton, &QPushButton::clicked, this, &MainWindow::showMoreOptions);
+}
+
+void MainWindow::showMoreOptions() {
+    auto* dialog = new MoreOptionsDialog(m_services.settings, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &MoreOptionsDialog::optionChanged, this, [this](const QString& key) {
+        if (key == settings_key::kPlayEveryFile)
+            m_mediaLists->rebuildPlayList();
+    });
+    dialog->open();
 }
 
 QList<std::pair<QString, QString>> MainWindow::optionSettings() const {
@@ -214,4 +227,11 @@ QString MainWindow::windowCountText() const {
 
 QScreen* MainWindow::showScreen() const {
     return screen();
+}
+
+bool MainWindow::shuffleWithoutRepeats() const {
+    return m_services.settings.isOn(settings_key::kShuffleWithoutRepeats);
+}
+bool MainWindow::showFileName() const {
+    return m_services.settings.isOn(settings_key::kShowFileName);
 }

@@ -28,5 +28,9 @@ inline const QString kExtension = QStringLiteral("Extension");
 inline const QString kSampleRecord = QStringLiteral("Snapshot");
 // Not one of the file's first keys: where a show started by --start goes on.
 inline const QString kResumePosition = QStringLiteral("Resume Position");
+// Options of the "More options..." dialog, each "1" when ticked and off otherwise.
+inline const QString kPlayEveryFile = QStringLiteral("Play Every File");
+inline const QString kShuffleWithoutRepeats = QStringLiteral("Shuffle Without Repeats");
+inline const QString kShowFileName = QStringLiteral("Show File Name");
 
 } // namespace settings_key

@@ -272,6 +272,10 @@ void SettingsStore::saveSetting(const QString& key, const QString& value, Unchan
     m_file->save(kSection + key, value, unchanged);
 }
 
+bool SettingsStore::isOn(const QString& key) const {
+    return getSetting(key, QStringLiteral("0")) == QLatin1String("1");
+}
+
 void SettingsStore::flush() {
     m_file->flush(ErrorReport::runningStep());
 }

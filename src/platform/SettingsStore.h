@@ -43,6 +43,9 @@ public:
                      Unchanged unchanged = Unchanged::Skip);
     void flush();
 
+    // True when the key holds exactly "1": how every on/off option beyond the first ones is kept.
+    bool isOn(const QString& key) const;
+
     QString fileName() const;
 
 private:

@@ -39,4 +39,10 @@ public:
     // The password lock: a click, ESC or V in a show window asks for the password. Read from
     // the settings at the moment of asking, so that a lock switched on during a show holds.
     virtual bool passwordLock() const = 0;
+
+    // Random order plays every item once per pass, in a fresh order each pass, the windows of a
+    // wall sharing one order.
+    virtual bool shuffleWithoutRepeats() const = 0;
+    // Each item begins with its file name in a corner of its window.
+    virtual bool showFileName() const = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -216,6 +217,42 @@ private slots:
         QTest::keyClick(again.passwordEdit, Qt::Key_Backspace);
         again.commitPassword();
         QCOMPARE(fx.stored("Password"), QString());
+    }
+
+    // Each option of "More options..." is stored under its key at the tick, a reopened dialog
+    // shows it, and the show reads it from there.
+    void moreOptionsStoreTheirTicks() {
+        MainWindowFixture fx;
+        MainWindow& form = fx.load();
+        const auto openDialog = [&form] {
+            form.moreOptionsButton->click();
+            return form.findChild<QDialog*>(QStringLiteral("MoreOptions"));
+        };
+        QDialog* dialog = openDialog();
+        QVERIFY(dialog);
+        const QString keys[] = {QStringLiteral("Play Every File"),
+                                QStringLiteral("Shuffle Without Repeats"),
+                                QStringLiteral("Show File Name")};
+        for (const QString& key : keys) {
+            auto* box = dialog->findChild<QCheckBox*>(key);
+            QVERIFY2(box, qPrintable(key));
+            QVERIFY(!box->isChecked());
+            box->click();
+            QCOMPARE(fx.stored(key), QStringLiteral("1"));
+        }
+        QVERIFY(form.shuffleWithoutRepeats());
+        QVERIFY(form.showFileName());
+        dialog->close();
+        QTRY_VERIFY(!form.findChild<QDialog*>(QStringLiteral("MoreOptions")));
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        auto* shuffle = dialog->findChild<QCheckBox*>(keys[1]);
+        QVERIFY(shuffle->isChecked());
+        shuffle->click();
+        QCOMPARE(fx.stored(keys[1]), QStringLiteral("0"));
+        QVERIFY(!form.shuffleWithoutRepeats());
+        QVERIFY(form.showFileName());
     }
 };
 

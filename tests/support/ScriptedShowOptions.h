@@ -21,6 +21,8 @@ struct ScriptedShowOptions : ShowOptions {
     QScreen* monitor = nullptr;
     // Where the lock is read, as the main window reads it; none: the lock is off.
     const SettingsStore* settings = nullptr;
+    bool shuffleWithoutRepeatsTicked = false;
+    bool showFileNameTicked = false;
 
     // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
     void setMode(int number) { mode = static_cast<Mode>(number); }
@@ -40,4 +42,6 @@ struct ScriptedShowOptions : ShowOptions {
     QString windowCountText() const override { return windowCountBox; }
     QScreen* showScreen() const override { return monitor; }
     bool passwordLock() const override { return settings && PasswordLockIsOn(*settings); }
+    bool shuffleWithoutRepeats() const override { return shuffleWithoutRepeatsTicked; }
+    bool showFileName() const override { return showFileNameTicked; }
 };

@@ -1,0 +1,53 @@
+#include "app/MoreOptionsDialog.h"
+
+#include "platform/ApplicationTitle.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+
+namespace {
+
+struct MoreOption {
+    const QString& key;
+    const char* caption;
+    const char* explanation;
+};
+
+const MoreOption kMoreOptions[] = {
+    {settings_key::kPlayEveryFile, "Play every file in listed folders",
+     "Each listed folder and its sub-folders give every video and picture file, in name order, "
+     "instead of one file of each video type."},
+    {settings_key::kShuffleWithoutRepeats, "Shuffle without repeats",
+     "With Play randomly and Keep looping: every item plays once before any plays again, and "
+     "the windows of a wall never show the same item at once."},
+    {settings_key::kShowFileName, "Show the file name",
+     "For the first seconds of each item, its file name (and a photo's date) in a corner."},
+};
+
+} // namespace
+
+MoreOptionsDialog::MoreOptionsDialog(SettingsStore& settings, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MoreOptions"));
+    setWindowTitle(ApplicationTitle() + QStringLiteral(" - More options"));
+    auto* form = new QFormLayout(this);
+    for (const MoreOption& option : kMoreOptions) {
+        auto* box = new QCheckBox(QString::fromLatin1(option.caption), this);
+        box->setObjectName(option.key);
+        box->setToolTip(QString::fromLatin1(option.explanation));
+        box->setChecked(settings.isOn(option.key));
+        const QString key = option.key;
+        connect(box, &QCheckBox::toggled, this, [this, &settings, key](bool ticked) {
+            settings.saveSetting(key, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+            emit optionChanged(key);
+        });
+        form->addRow(box);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    // Wide enough for the whole caption in the title bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2);
+}
