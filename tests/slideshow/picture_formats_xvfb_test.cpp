@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <clocale>
-#include <memory>
+#include <optional>
 
 namespace {
 
