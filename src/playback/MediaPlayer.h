@@ -57,8 +57,9 @@ public:
     virtual bool windowlessVideo() const = 0;
     virtual void setWindowlessVideo(bool windowless) = 0;
 
-    // How long a still picture stays before it ends like a video; kDefaultPictureSeconds
-    // unless set.
+    // How long a picture stays before it ends like a video, kDefaultPictureSeconds unless set:
+    // a still one for exactly as long, an animated one looped for as long and played through
+    // once at least.
     virtual double pictureDuration() const = 0;
     virtual void setPictureDuration(double seconds) = 0;
 

@@ -171,6 +171,15 @@ bool MpvCore::flag(const char* name, bool fallback) const {
     return value != 0;
 }
 
+QString MpvCore::text(const char* name) const {
+    if (!m_handle)
+        return {};
+    char* value = mpv_get_property_string(m_handle, name);
+    const QString result = QString::fromUtf8(value);
+    mpv_free(value);
+    return result;
+}
+
 bool MpvCore::has(const char* name) const {
     if (!m_handle)
         return false;

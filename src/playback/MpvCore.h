@@ -49,6 +49,8 @@ public:
 
     double number(const char* name, double fallback) const;
     bool flag(const char* name, bool fallback) const;
+    // Empty when the property has no value.
+    QString text(const char* name) const;
     bool has(const char* name) const;
 
 private:

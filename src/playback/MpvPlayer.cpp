@@ -2,12 +2,16 @@
 
 #include "playback/MpvVideoWindow.h"
 #include "playback/TransportBar.h"
+#include "playback/WebpFirstFrame.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtDebug>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -154,6 +158,8 @@ void MpvPlayer::forgetItem() {
     m_entry = -1;
     m_started = false;
     m_isPicture = false;
+    m_animationSeconds = 0;
+    m_firstFrame.reset();
     m_seekTarget.reset();
     m_picture.stop();
 }
@@ -237,9 +243,13 @@ void MpvPlayer::setStretchToFit(bool stretch) {
 void MpvPlayer::setPictureDuration(double seconds) {
     m_pictureDuration = seconds;
     if (m_isPicture) {
-        m_duration = seconds;
-        m_picture.setDuration(seconds);
+        m_duration = pictureSeconds();
+        m_picture.setDuration(m_duration);
     }
+}
+
+double MpvPlayer::pictureSeconds() const {
+    return std::max(m_pictureDuration, m_animationSeconds);
 }
 
 void MpvPlayer::drainEvents() {
@@ -284,7 +294,7 @@ void MpvPlayer::handle(const Event& event) {
             break;
         if (showsOrSounds())
             itemStarted();
-        else
+        else if (!showFirstFrameInstead())
             failWithoutFrame();
         break;
     case MPV_EVENT_END_FILE:
@@ -292,8 +302,9 @@ void MpvPlayer::handle(const Event& event) {
             itemEnded(event);
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
-        // Watched from the current item's start on, so the end is that item's own.
-        if (event.endReached && m_started && event.watch == m_item)
+        // Watched from the current item's start on, so the end is that item's own. A picture
+        // ends by its own time, also an animation that reached its end before it was looped.
+        if (event.endReached && m_started && event.watch == m_item && !m_isPicture)
             reachEnd();
         break;
     default:
@@ -311,10 +322,17 @@ void MpvPlayer::itemStarted() {
     showCoreFrames();
     // With keep-open an end is no event of its own.
     m_core.watchFlag(m_item, "eof-reached");
-    m_isPicture = currentIsPicture();
+    if (currentIsAnimatedPicture()) {
+        // Reset by the core when the item ends.
+        m_core.setText("file-local-options/loop-file", "inf");
+        m_animationSeconds = m_core.number("duration", 0);
+        m_isPicture = true;
+    } else {
+        m_isPicture = currentIsPicture();
+    }
     if (m_isPicture) {
-        m_duration = m_pictureDuration;
-        m_picture.start(m_pictureDuration);
+        m_duration = pictureSeconds();
+        m_picture.start(m_duration);
     } else {
         m_duration = m_core.number("duration", 0);
     }
@@ -335,12 +353,40 @@ void MpvPlayer::failWithoutFrame() {
     setState(PlayStateReady);
 }
 
+bool MpvPlayer::showFirstFrameInstead() {
+    // The decoder of Debian 12's FFmpeg reads still WebP only.
+    if (m_firstFrame || m_core.text("current-tracks/video/codec") != QLatin1String("webp"))
+        return false;
+    QFile file(m_url);
+    const QByteArray still = file.open(QIODevice::ReadOnly) ? WebpFirstFrame(file.readAll()) : "";
+    if (still.isEmpty())
+        return false;
+    auto frame = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/kestrelview-XXXXXX.webp");
+    if (!frame->open() || frame->write(still) != still.size() || !frame->flush())
+        return false;
+    qWarning().noquote()
+        << QStringLiteral("Cannot animate %1: its first frame is shown instead").arg(m_url);
+    m_firstFrame = std::move(frame);
+    m_entry = m_core.loadFile(m_firstFrame->fileName());
+    return m_entry >= 0;
+}
+
 bool MpvPlayer::currentIsPicture() const {
     // A single frame without sound: mpv would hold it for ever.
     if (m_core.has("current-tracks/audio") || !m_core.has("current-tracks/video"))
         return false;
     return m_core.flag("current-tracks/video/image", false) ||
            m_core.number("estimated-frame-count", 0) <= 1;
+}
+
+bool MpvPlayer::currentIsAnimatedPicture() const {
+    // Frames of a picture format, without sound; a still one is an image track (its frame
+    // count is no help: the core often does not know it).
+    static const QStringList codecs = {QStringLiteral("gif"), QStringLiteral("webp"),
+                                       QStringLiteral("apng")};
+    return !m_core.has("current-tracks/audio") &&
+           !m_core.flag("current-tracks/video/image", true) &&
+           codecs.contains(m_core.text("current-tracks/video/codec"));
 }
 
 void MpvPlayer::itemEnded(const Event& end) {

@@ -6,14 +6,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class MpvVideoWindow;
+class QTemporaryFile;
 class TransportBar;
 
 // The media player on libmpv, one core per widget. Play states follow the core's events for
-// the current item only; a still picture is timed by the widget itself and then ends like a
-// video. The headless output plays with the same states and timing but shows and sounds
+// the current item only; a picture is timed by the widget itself and then ends like a video: a
+// still one for the picture duration, an animated one looped for as long and played through
+// once at least. The headless output plays with the same states and timing but shows and sounds
 // nothing and needs no display, for tests and benchmarks.
 class MpvPlayer : public MediaPlayer {
     Q_OBJECT
@@ -72,9 +75,14 @@ private:
     void itemStarted();
     bool showsOrSounds() const;
     void failWithoutFrame();
+    // Loads the first frame of an animation that the decoder cannot play, in its place; false
+    // when the item is none such.
+    bool showFirstFrameInstead();
     void itemEnded(const Event& end);
     void reachEnd();
     bool currentIsPicture() const;
+    bool currentIsAnimatedPicture() const;
+    double pictureSeconds() const;
     void setState(int state);
 
     MpvCore m_core;
@@ -89,8 +97,10 @@ private:
     bool m_waitsForGl = false; // the URL is loaded once video can be drawn
     int64_t m_entry = -1;      // playlist entry of the current item; -1 when there is none
     int64_t m_startedEntry = -1;
-    bool m_started = false; // the current item has shown its first frame
-    bool m_isPicture = false;
+    bool m_started = false;                       // the current item has shown its first frame
+    bool m_isPicture = false;                     // timed by m_picture, still or animated
+    double m_animationSeconds = 0;                // one run of an animated picture
+    std::unique_ptr<QTemporaryFile> m_firstFrame; // shown in place of the current item
     double m_duration = 0;
     std::optional<double> m_seekTarget; // reported as the position until the seek is done
 

@@ -36,10 +36,18 @@ void StretchAndSound(ErrorReport& report, int stretchLabel, int soundLabel,
     });
 }
 
-// The picture time as a whole number of seconds. Below one second a show of pictures would race
-// from one to the next.
+// How long a picture shows, whatever its kind: the play length while that is ticked, as a video
+// is cut at it, else the picture time, in whole seconds, one at least (below that a show of
+// pictures would race from one to the next); the player's default time without a number.
 double PictureSeconds(const ShowOptions& options) {
-    return std::max(conv::roundHalfEven(conv::toDouble(options.pictureTimeText())), 1.0);
+    QString seconds;
+    if (options.playLength())
+        seconds = options.playLengthText();
+    else if (options.playLengthValue() == 0)
+        seconds = options.pictureTimeText();
+    if (!conv::isNumeric(seconds))
+        return kDefaultPictureSeconds;
+    return std::max(conv::roundHalfEven(conv::toDouble(seconds)), 1.0);
 }
 
 } // namespace
@@ -115,16 +123,14 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
 
 void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path) {
     player.setURL(path);
-    player.setPictureDuration(IsTimedPicture(show.options, path) ? PictureSeconds(show.options)
-                                                                 : kDefaultPictureSeconds);
+    // The player itself knows a picture when it sees one, whatever its name.
+    player.setPictureDuration(PictureSeconds(show.options));
     if (show.itemGiven)
         show.itemGiven(player, path);
 }
 
-void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, const QString& path,
-                               double start) {
-    if (IsTimedPicture(options, path))
-        player.setPictureDuration(PictureSeconds(options) + start);
+void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, double start) {
+    player.setPictureDuration(PictureSeconds(options) + start);
 }
 
 std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,

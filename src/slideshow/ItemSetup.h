@@ -57,14 +57,14 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
 
 // Gives the player the item at `path`. Every start of an item, whatever starts it, goes through
 // here, so that it also says how long a picture lasts and one picture's time never stays for the
-// next: a timed picture lasts its picture time (one second at least), any other the player's
-// default time. The show's listener hears of it once the player has it.
+// next: the play length while it is ticked, else the picture time (one second at least), else
+// the player's default time. The player applies it to any picture it finds, still or animated,
+// whatever the file's name. The show's listener hears of it once the player has it.
 void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path);
 
-// A picture moved `start` seconds into its time still shows for the whole picture time: its end
-// moves on with it. Nothing for an item that is no timed picture.
-void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, const QString& path,
-                               double start);
+// A picture moved `start` seconds into its time still shows for its whole time: its end moves
+// on with it. The player applies it only if its item is a picture.
+void KeepPictureTimeAfterStart(MediaPlayer& player, const ShowOptions& options, double start);
 
 // Draws a random start point in the playing item and moves there; the start point.
 std::int32_t MoveToRandomStart(ErrorReport& report, const RandomStartLabels& labels,

@@ -134,8 +134,7 @@ bool Show::takeRandomStart(Pane& pane, int newState) {
         WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit,
                           added);
         WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, added);
-        // The window's own item: in a wall the current file may be another window's by now.
-        KeepPictureTimeAfterStart(player(pane), m_show.options, player(pane).URL(), start);
+        KeepPictureTimeAfterStart(player(pane), m_show.options, start);
     }
     SwitchOnTimer(report, pending.labels.cutTimer, m_show.options, pane.cutTimer);
     return true;

@@ -1,11 +1,13 @@
 #include "slideshow/TimedPicture.h"
 
+#include "medialist/MediaTypes.h"
 #include "platform/Conversions.h"
 #include "slideshow/ShowOptions.h"
 
 namespace {
-// Searched as one text, so fragments of it such as "if" or "bmp;gif" match too.
-const QString kPictureExtensions = QStringLiteral(".bmp;gif;ico;wmf;png;tif;tiff;jpg");
+// The first list of picture extensions, still searched as one text, so fragments of it such as
+// "if" or "bmp;gif" match as they always did.
+const QString kFirstPictureExtensions = QStringLiteral(".bmp;gif;ico;wmf;png;tif;tiff;jpg");
 } // namespace
 
 QString GetFileExtension(const QString& path) {
@@ -14,8 +16,10 @@ QString GetFileExtension(const QString& path) {
 }
 
 bool IsTimedPicture(int playLengthValue, const QString& pictureTime, const QString& path) {
+    const QString extension = GetFileExtension(path);
     return playLengthValue == 0 && conv::isNumeric(pictureTime) &&
-           kPictureExtensions.contains(GetFileExtension(path), Qt::CaseInsensitive);
+           (kFirstPictureExtensions.contains(extension, Qt::CaseInsensitive) ||
+            IsPictureType(extension));
 }
 
 bool IsTimedPicture(const ShowOptions& options, const QString& path) {

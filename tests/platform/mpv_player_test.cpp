@@ -167,6 +167,8 @@ private slots:
     void onlyAPlayableMediaFileIsAnItem();
     void videoPositionAdvancesOnlyWhilePlaying();
     void pictureIsTimedByDisplayTime();
+    void animationLoopsForThePictureDurationAndPlaysThroughOnce_data();
+    void animationLoopsForThePictureDurationAndPlaysThroughOnce();
     void clickOnThePictureButNotOnTheBar();
     void keysReachTheWindow();
     void transportBarFollowsUiMode();
@@ -373,6 +375,35 @@ void MpvPlayerTest::pictureIsTimedByDisplayTime() {
     // 1 s of display plus the pause.
     QVERIFY2(shown.elapsed() >= 1350, qPrintable(QString::number(shown.elapsed())));
     QCOMPARE(player.currentPosition(), 0.0);
+}
+
+void MpvPlayerTest::animationLoopsForThePictureDurationAndPlaysThroughOnce_data() {
+    QTest::addColumn<double>("animationSeconds");
+    QTest::addColumn<double>("pictureSeconds");
+    QTest::addColumn<double>("duration");
+    QTest::newRow("shorter: looped") << 0.5 << 1.5 << 1.5;
+    QTest::newRow("longer: played through") << 1.0 << 0.5 << 1.0;
+}
+
+void MpvPlayerTest::animationLoopsForThePictureDurationAndPlaysThroughOnce() {
+    QFETCH(double, animationSeconds);
+    QFETCH(double, pictureSeconds);
+    QFETCH(double, duration);
+    const QString gif =
+        generateMedia(m_dir.path(), QStringLiteral("animation%1.gif").arg(animationSeconds),
+                      {.seconds = animationSeconds, .frames = {Qt::red, Qt::blue}});
+    QVERIFY(!gif.isEmpty());
+    MpvPlayer player(nullptr, MpvPlayer::Output::Headless);
+    player.setPictureDuration(pictureSeconds);
+    player.setURL(gif);
+    QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
+    QCOMPARE(player.duration(), duration);
+    // Past the shorter of its own run and the picture duration, it plays on.
+    const double past = std::min(animationSeconds, pictureSeconds) + 0.2;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        player.currentPosition() > past || player.playState() != PlayStatePlaying, 10000);
+    QCOMPARE(player.playState(), int(PlayStatePlaying));
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(PlayStateStopped), 10000);
 }
 
 void MpvPlayerTest::clickOnThePictureButNotOnTheBar() {

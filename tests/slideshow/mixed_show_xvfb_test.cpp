@@ -88,9 +88,9 @@ private slots:
 
 private:
     QTemporaryDir m_media;
-    QStringList m_mixed; // picture, video, picture, video
-    QString m_untimedPicture;
-    QStringList m_wall; // 3 pictures and 5 clips
+    QStringList m_mixed;   // picture, video, picture, video
+    QString m_jpegPicture; // once shown for the default time, not the picture time
+    QStringList m_wall;    // 3 pictures and 5 clips
 };
 
 void MixedShowTest::initTestCase() {
@@ -101,19 +101,19 @@ void MixedShowTest::initTestCase() {
     };
     m_mixed = {make("p01.jpg", 0, Qt::red), make("c01.mp4", 3, Qt::green),
                make("p02.png", 0, Qt::blue), make("c02.mkv", 3, Qt::yellow)};
-    m_untimedPicture = make("p03.jpeg", 0, Qt::cyan);
+    m_jpegPicture = make("p03.jpeg", 0, Qt::cyan);
     // Clips longer than the picture time, which a timer left on by a picture would cut.
     m_wall = {make("w1.png", 0, Qt::red),     make("w2.jpg", 0, Qt::green),
               make("w3.bmp", 0, Qt::blue),    make("w4.mp4", 2, Qt::cyan),
               make("w5.mkv", 2, Qt::magenta), make("w6.webm", 2, Qt::yellow),
               make("w7.mp4", 2, Qt::white),   make("w8.avi", 2, Qt::gray)};
-    for (const QString& path : m_mixed + m_wall + QStringList{m_untimedPicture})
+    for (const QString& path : m_mixed + m_wall + QStringList{m_jpegPicture})
         QVERIFY(!path.isEmpty());
 }
 
 void MixedShowTest::everyItemLastsItsOwnTime_data() {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("withUntimedPicture");
+    QTest::addColumn<bool>("withJpegPicture");
     QTest::newRow("fullscreen") << 1 << true;
     QTest::newRow("sizeable") << 2 << false;
     QTest::newRow("several windows") << 3 << false;
@@ -121,10 +121,10 @@ void MixedShowTest::everyItemLastsItsOwnTime_data() {
 
 void MixedShowTest::everyItemLastsItsOwnTime() {
     QFETCH(int, mode);
-    QFETCH(bool, withUntimedPicture);
+    QFETCH(bool, withJpegPicture);
     QStringList playList = m_mixed;
-    if (withUntimedPicture)
-        playList << m_untimedPicture;
+    if (withJpegPicture)
+        playList << m_jpegPicture;
     PlayerLog log;
     ShowFixture show(playList, [&log](QWidget* parent) { return log.makePlayer(parent); });
     show.options.setMode(mode);
@@ -152,8 +152,7 @@ void MixedShowTest::everyItemLastsItsOwnTime() {
         QCOMPARE(item.path, playList[k]);
         QVERIFY2(item.reachedItsEnd, qPrintable(what));
         if (isPicture(item.path)) {
-            const double expected = item.path == m_untimedPicture ? 5.0 : 1.0;
-            QVERIFY2(item.seconds >= expected - 0.1 && item.seconds <= expected + 0.6,
+            QVERIFY2(item.seconds >= 1.0 - 0.1 && item.seconds <= 1.0 + 0.6,
                      qPrintable(what));
         } else {
             QVERIFY2(item.duration > 2.5 && item.lastPosition >= item.duration - 0.3,

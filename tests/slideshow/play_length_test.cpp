@@ -98,7 +98,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     struct {
         int shared = 0, window = 0;
         bool timerOffForPicture = false, pictureLasts = false, videoRunsOn = false;
-        double otherPictureSeconds = 0;
+        double jpegSeconds = 0;
     } seen;
     show.onPlay = [&](ScriptedPlayer& player) {
         const QTimer& timer = watchingTimer(show, player);
@@ -118,8 +118,8 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
             seen.videoRunsOn = player.playState() == PlayStatePlaying;
             player.playToEnd();
         } else {
-            // Not a timed kind: the player's own time, whatever the picture before had.
-            seen.otherPictureSeconds = player.duration();
+            // A picture whatever its extension.
+            seen.jpegSeconds = player.duration();
             ShowFixture::windowOf(player)->unload();
         }
     };
@@ -131,7 +131,7 @@ void PlayLengthTest::picturesLastTheirTimeInThePlayerWithTheTimerOff() {
     QVERIFY(seen.timerOffForPicture);
     QVERIFY(seen.pictureLasts);
     QVERIFY(seen.videoRunsOn);
-    QCOMPARE(seen.otherPictureSeconds, 5.0);
+    QCOMPARE(seen.jpegSeconds, 3.0);
     QCOMPARE(show.opened, (QStringList{"/p/photo.png", "/m/after.mp4", "/p/still.jpeg"}));
 }
 

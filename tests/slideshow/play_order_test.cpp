@@ -257,8 +257,14 @@ void PlayOrderTest::timedPicture_data() {
                                    << "/p/odd." << true;
     QTest::newRow("only a leading dot") << 0 << "5"
                                         << ".bmp" << true;
-    QTest::newRow("jpeg is not listed") << 0 << "5"
-                                        << "/p/photo.jpeg" << false;
+    // Every picture type, in any letter case, beside the first list's extensions.
+    for (const char* path : {"/p/photo.jpeg", "/p/photo.JPEG", "/p/photo.webp", "/p/photo.Avif",
+                             "/p/photo.heic", "/p/photo.HEIF", "/p/photo.jxl", "/p/photo.PNG"})
+        QTest::newRow(path) << 0 << "5" << path << true;
+    QTest::newRow("picture type inside a name") << 0 << "5"
+                                                << "/p/photo.jpeg.txt" << false;
+    QTest::newRow("webm") << 0 << "5"
+                          << "/v/clip.webm" << false;
     QTest::newRow("video") << 0 << "5"
                            << "/v/clip.mp4" << false;
     QTest::newRow("avi") << 0 << "5"

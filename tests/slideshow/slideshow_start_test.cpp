@@ -137,7 +137,7 @@ void SlideshowStartTest::roadOfOneShow() {
         QVERIFY(item.black);
         QVERIFY(item.playerFills);
         QCOMPARE(item.setUp,
-                 (QStringList{"URL=" + item.path, "pictureDuration=5", "stretchToFit=1",
+                 (QStringList{"URL=" + item.path, "pictureDuration=10", "stretchToFit=1",
                               "windowlessVideo=1", "mute=0", "volume=100", "uiMode=none"}));
         QCOMPARE(item.stopAt, 10);
         QVERIFY(item.timerOn);

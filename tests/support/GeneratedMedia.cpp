@@ -13,6 +13,7 @@ namespace {
 struct Format {
     QStringList video; // encoder arguments; empty for a picture
     QStringList audio;
+    QStringList animation{}; // encoder arguments of an animated picture
 };
 
 const QHash<QString, Format>& formats() {
@@ -31,12 +32,13 @@ const QHash<QString, Format>& formats() {
         {"png", {}},
         {"jpg", {}},
         {"jpeg", {}},
-        {"gif", {}},
+        {"gif", {{}, {}, {"-loop", "0"}}},
         {"bmp", {}},
         {"tif", {}},
         {"tiff", {}},
         {"ico", {}},
-        {"webp", {}},
+        {"webp", {{}, {}, {"-c:v", "libwebp_anim", "-loop", "0"}}},
+        {"avif", {}},
     };
     return table;
 }
@@ -49,8 +51,25 @@ QStringList ffmpegArguments(const Format& format, const MediaOptions& options,
                                .arg(options.size.height())
                                .arg(options.framesPerSecond);
     QStringList args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi"};
+    QStringList filters;
+    if (!options.videoFilter.isEmpty())
+        filters << options.videoFilter;
+    // One frame a colour: each frame from the second on is painted over whole in its own.
+    for (qsizetype k = 1; k < options.frames.size(); ++k)
+        filters << QStringLiteral("drawbox=enable='gte(n,%1)':w=iw:h=ih:t=fill:color=0x%2")
+                       .arg(k)
+                       .arg(options.frames[k].name().mid(1));
     const QStringList filter =
-        options.videoFilter.isEmpty() ? QStringList() : QStringList{"-vf", options.videoFilter};
+        filters.isEmpty() ? QStringList() : QStringList{"-vf", filters.join(',')};
+    if (!options.frames.isEmpty()) {
+        const QString animated = QStringLiteral("color=c=0x%1:s=%2x%3:r=%4:d=%5")
+                                     .arg(options.frames.first().name().mid(1))
+                                     .arg(options.size.width())
+                                     .arg(options.size.height())
+                                     .arg(options.frames.size() / options.seconds)
+                                     .arg(options.seconds);
+        return args << "-i" << animated << filter << format.animation << path;
+    }
     if (format.video.isEmpty())
         return args << "-i" << colour << filter << "-frames:v"
                     << "1" << path;
@@ -69,7 +88,8 @@ QStringList ffmpegArguments(const Format& format, const MediaOptions& options,
 QString generateMedia(const QString& folder, const QString& fileName, const MediaOptions& options) {
     const QString extension = QFileInfo(fileName).suffix().toLower();
     const auto format = formats().constFind(extension);
-    if (format == formats().constEnd()) {
+    if (format == formats().constEnd() ||
+        (!options.frames.isEmpty() && format->animation.isEmpty())) {
         qWarning() << "generateMedia: no format for" << fileName;
         return {};
     }
