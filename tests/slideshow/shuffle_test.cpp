@@ -125,12 +125,16 @@ void ShuffleTest::wallNeverShowsOneItemTwice() {
     show.start();
     QCOMPARE(show.players.size(), windows);
     QCOMPARE(asSet(shownNow(show)).size(), windows);
-    // The windows end their items in an order that keeps changing.
+    // The windows end their items in an order that keeps changing; now and then the viewer
+    // steps one on with B or Z.
     QRandomGenerator turns(7);
     for (int advance = 0; advance < 400; ++advance) {
         ScriptedPlayer& player = *show.players[turns.bounded(windows)];
         QVERIFY(QTest::qWaitFor([&] { return player.playState() == PlayStatePlaying; }));
-        player.playToEnd();
+        if (advance % 5 == 4)
+            QTest::keyClick(ShowFixture::windowOf(player), advance % 10 == 4 ? 'b' : 'z');
+        else
+            player.playToEnd();
         const QStringList shown = shownNow(show);
         QVERIFY2(
             asSet(shown).size() == windows,
