@@ -149,6 +149,14 @@ std::optional<std::int32_t> Show::shuffledPosition(const Pane* pane) {
     });
 }
 
+std::int32_t Show::stepPosition(const Pane& pane, int direction) {
+    if (const auto shuffled = shuffledPosition(&pane))
+        return *shuffled;
+    return StepPosition(m_show.options, m_show.random, m_show.playList.count(),
+                        m_show.inOrderPosition, direction)
+        .value_or(0);
+}
+
 bool Show::takeRandomStart(Pane& pane, int newState) {
     if (!pane.randomStart || !IsPlayingOrAtRest(newState))
         return false;
@@ -222,14 +230,7 @@ void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& lab
 
 void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction) {
     std::int32_t position = 0;
-    report.step(labels.position, [&] {
-        if (const auto shuffled = shuffledPosition(&pane))
-            position = *shuffled;
-        else
-            position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                    m_show.inOrderPosition, direction)
-                           .value_or(0);
-    });
+    report.step(labels.position, [&] { position = stepPosition(pane, direction); });
     report.step(labels.url,
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });

@@ -93,6 +93,9 @@ protected:
     // `pane` (none: a window about to open), kept off the items of the show's other windows.
     // Nothing otherwise, or with an empty list.
     std::optional<std::int32_t> shuffledPosition(const Pane* pane);
+    // The position `pane` steps to in `direction` (+1 next, -1 previous) by the order options:
+    // the shuffled passes', or else as StepPosition gives it; 0 with no order chosen.
+    std::int32_t stepPosition(const Pane& pane, int direction);
 
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;

@@ -227,14 +227,7 @@ void WallShow::moveOn(ErrorReport& report, WallPane& pane, bool failed) {
 
 void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     std::int32_t position = 0;
-    report.step(advance_label::kPickItem, [&] {
-        if (const auto shuffled = shuffledPosition(&pane))
-            position = *shuffled;
-        else
-            position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                    m_show.inOrderPosition, +1)
-                           .value_or(0);
-    });
+    report.step(advance_label::kPickItem, [&] { position = stepPosition(pane, +1); });
     report.step(advance_label::kCloseMedia, [&] { player(pane).closeMedia(); });
     report.step(advance_label::kCaption, [&] {
         window(pane).setWindowTitle(QStringLiteral("Now playing ") +
