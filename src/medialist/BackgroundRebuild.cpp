@@ -9,7 +9,7 @@
 
 RebuiltPlayList BuildPlayList(const PlayListSources& sources, WalkMonitor& monitor) {
     PlayList built;
-    PlayListBuilder builder(built);
+    PlayListBuilder builder(built, sources.folderFiles);
     builder.appendFileList(sources.files);
     for (const QString& entry : sources.folders) {
         if (monitor.stopped())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "medialist/MediaTypes.h"
+
 #include <QObject>
 #include <QStringList>
 #include <atomic>
@@ -9,10 +11,12 @@
 class QThread;
 class WalkMonitor;
 
-// What a play list is built from: the file list and the folder list, as their texts.
+// What a play list is built from: the file list and the folder list, as their texts, and what
+// a listed folder gives.
 struct PlayListSources {
     QStringList files;
     QStringList folders;
+    FolderFiles folderFiles = FolderFiles::FirstOfEachVideoType;
     bool operator==(const PlayListSources&) const = default;
 };
 

@@ -113,16 +113,24 @@ void MediaListController::rescanUnlessWatched() {
         rebuildInBackground();
 }
 
+FolderFiles MediaListController::folderFiles() const {
+    return m_services.settings.isOn(settings_key::kPlayEveryFile)
+               ? FolderFiles::EveryMediaFile
+               : FolderFiles::FirstOfEachVideoType;
+}
+
+PlayListSources MediaListController::currentSources() const {
+    return {m_widgets.fileList->texts(), m_widgets.folderList->texts(), folderFiles()};
+}
+
 void MediaListController::rebuildInBackground() {
     if (!m_closed)
-        m_background->request({m_widgets.fileList->texts(), m_widgets.folderList->texts()});
+        m_background->request(currentSources());
 }
 
 void MediaListController::applyRebuilt(const RebuiltPlayList& rebuilt) {
     // The lists were edited meanwhile: their own rebuild has replaced this one.
-    if (m_closed || m_rebuilding ||
-        rebuilt.sources !=
-            PlayListSources{m_widgets.fileList->texts(), m_widgets.folderList->texts()})
+    if (m_closed || m_rebuilding || rebuilt.sources != currentSources())
         return;
     m_sourceFolders = rebuilt.sourceFolders;
     m_watch->follow(m_sourceFolders);
@@ -171,7 +179,8 @@ void MediaListController::rebuildOnce() {
     // not pick from a list half built.
     PlayList rebuilt;
     report.step(rebuild_label::kClearPlayList, [&] { rebuilt.clear(); });
-    PlayListBuilder builder(rebuilt);
+    // Read here, on the window's thread: the walk serves events, and may run on another.
+    PlayListBuilder builder(rebuilt, folderFiles());
     report.step(rebuild_label::kAddFileList,
                 [&] { builder.appendFileList(m_widgets.fileList->texts()); });
     watchWalks([&](WalkMonitor& monitor) {

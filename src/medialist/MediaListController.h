@@ -1,6 +1,7 @@
 #pragma once
 
 #include "medialist/ListCommandLabels.h"
+#include "medialist/MediaTypes.h"
 #include "medialist/PlayList.h"
 
 #include <QHash>
@@ -17,6 +18,7 @@ class QPushButton;
 class QWidget;
 class WindowPointer;
 struct AppServices;
+struct PlayListSources;
 struct RebuiltPlayList;
 
 // The main window's widgets that the list commands work on.
@@ -86,6 +88,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a listed folder gives, by the option as it stands.
+    FolderFiles folderFiles() const;
+    // The lists as they stand, and what a listed folder gives.
+    PlayListSources currentSources() const;
     void rebuildOnce();
     void applyRebuilt(const RebuiltPlayList& rebuilt);
     void replacePlayList(const QStringList& paths);

@@ -31,13 +31,21 @@ quint64 extensionKey(QStringView extension) {
     return key;
 }
 
-QList<quint64> folderVideoTypes() {
+QList<quint64> typeKeys(FolderFiles folderFiles) {
+    const QStringList names = folderFiles == FolderFiles::EveryMediaFile
+                                  ? kEveryFileVideoTypes + kPictureTypes
+                                  : kFolderVideoTypes.split(QLatin1Char(';'));
     QList<quint64> types;
-    for (const QString& type : kFolderVideoTypes.split(QLatin1Char(';'))) {
+    for (const QString& type : names) {
         if (!type.trimmed().isEmpty())
             types << extensionKey(type);
     }
     return types;
+}
+
+bool HasTypeOf(QStringView name, const QList<quint64>& types) {
+    const quint64 key = extensionKey(ExtensionOf(name));
+    return key && types.contains(key);
 }
 
 // The first of `names` in natural order whose path names a regular file. A folder that may be
@@ -76,6 +84,21 @@ QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QStri
     return first;
 }
 
+// Every acceptable file of the folder whose type is one of `types`, in natural order, from one
+// reading of the folder.
+QList<QStringView> everyFileOfTypes(const DirectoryReading& reading, const QString& joinPath,
+                                    const QList<quint64>& types) {
+    QList<QStringView> names;
+    for (const DirectoryEntry& entry : reading.entries) {
+        const QStringView name = reading.name(entry);
+        if (HasTypeOf(name, types) && IsAcceptableFile(name, entry.attributes))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    names.removeIf([&](QStringView name) { return !CanOpenFile(joinPath % name); });
+    return names;
+}
+
 // The folder nearest above `path` that exists; empty when none does.
 QString NearestExistingFolder(const QString& path) {
     QString folder = QFileInfo(QDir::cleanPath(path)).absolutePath();
@@ -90,8 +113,9 @@ QString NearestExistingFolder(const QString& path) {
 
 } // namespace
 
-PlayListBuilder::PlayListBuilder(PlayList& playList)
-    : m_playList(playList), m_count(playList.count()), m_types(folderVideoTypes()) {}
+PlayListBuilder::PlayListBuilder(PlayList& playList, FolderFiles folderFiles)
+    : m_playList(playList), m_count(playList.count()), m_folderFiles(folderFiles),
+      m_types(typeKeys(folderFiles)) {}
 
 void PlayListBuilder::appendFileList(const QStringList& paths) {
     const qsizetype room = std::max(0, kCap - m_count);
@@ -113,7 +137,10 @@ void PlayListBuilder::appendFolderEntry(const QString& entry, WalkMonitor* monit
             // A name holds no "/", so normalising the folder once equals normalising each path.
             const QString folder = NormalizePath(joinPath);
             m_sourceFolders << QDir::cleanPath(folder);
-            for (const QStringView name : firstFilePerType(reading, joinPath, m_types))
+            const QList<QStringView> names = m_folderFiles == FolderFiles::EveryMediaFile
+                                                 ? everyFileOfTypes(reading, joinPath, m_types)
+                                                 : firstFilePerType(reading, joinPath, m_types);
+            for (const QStringView name : names)
                 append(folder % name);
             return !isFull();
         },

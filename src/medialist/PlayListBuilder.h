@@ -1,5 +1,7 @@
 #pragma once
 
+#include "medialist/MediaTypes.h"
+
 #include <QStringList>
 
 class PlayList;
@@ -10,7 +12,8 @@ class PlayListBuilder {
 public:
     static constexpr int kCap = 32767;
 
-    explicit PlayListBuilder(PlayList& playList);
+    explicit PlayListBuilder(PlayList& playList,
+                             FolderFiles folderFiles = FolderFiles::FirstOfEachVideoType);
     PlayListBuilder(const PlayListBuilder&) = delete;
     PlayListBuilder& operator=(const PlayListBuilder&) = delete;
 
@@ -19,8 +22,9 @@ public:
 
     void appendFileList(const QStringList& paths);
     // For the folder-list entry and each of its sub-folders, level by level: the first
-    // acceptable file of each folder video type, in type order. Skipped unless the entry is an
-    // existing folder. A file is taken only when its path names a regular file.
+    // acceptable file of each folder video type, in type order, or every acceptable media file
+    // in natural order. Skipped unless the entry is an existing folder. A file is taken only
+    // when its path names a regular file.
     void appendFolderEntry(const QString& entry, WalkMonitor* monitor = nullptr);
     void flush();
 
@@ -36,5 +40,6 @@ private:
     QStringList m_pending;
     QStringList m_sourceFolders;
     int m_count;
+    const FolderFiles m_folderFiles;
     const QList<quint64> m_types;
 };

@@ -2,7 +2,8 @@
 
 #include <QHash>
 
-PlayListChange::PlayListChange(const QStringList& before, const QStringList& after) {
+PlayListChange::PlayListChange(const QStringList& before, const QStringList& after)
+    : m_countAfter(static_cast<std::int32_t>(after.size())) {
     QHash<QString, QList<std::int32_t>> positionsAfter;
     for (qsizetype k = 0; k < after.size(); ++k)
         positionsAfter[after[k]] << static_cast<std::int32_t>(k + 1);
@@ -25,4 +26,18 @@ std::int32_t PlayListChange::inOrderPositionNow(std::int32_t position) const {
             return m_now[k - 1];
     }
     return 0;
+}
+
+QList<std::int32_t> PlayListChange::arrivals() const {
+    QList<bool> stayed(m_countAfter, false);
+    for (const std::int32_t now : m_now) {
+        if (now > 0)
+            stayed[now - 1] = true;
+    }
+    QList<std::int32_t> arrived;
+    for (std::int32_t position = 1; position <= m_countAfter; ++position) {
+        if (!stayed[position - 1])
+            arrived << position;
+    }
+    return arrived;
 }

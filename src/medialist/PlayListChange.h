@@ -16,7 +16,10 @@ public:
     // position now, else that of the nearest item before it still in the list; 0 (before the
     // first) when there is none.
     std::int32_t inOrderPositionNow(std::int32_t position) const;
+    // The positions now of the items that were not in the list before, in list order.
+    QList<std::int32_t> arrivals() const;
 
 private:
     QList<std::int32_t> m_now; // by the position before, from 1
+    std::int32_t m_countAfter;
 };

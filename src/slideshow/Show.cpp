@@ -16,6 +16,8 @@
 #include "slideshow/ShowWindowLink.h"
 #include "slideshow/ShowWindowList.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr int kEscape = 27;
@@ -121,6 +123,40 @@ void Show::limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& lab
     SwitchOnTimer(report, labels.cutTimer, m_show.options, pane.cutTimer);
 }
 
+void Show::playListReplaced(const PlayListChange& change) {
+    m_shuffled.follow(change, m_show.random);
+}
+
+std::optional<std::int32_t> Show::shuffledPosition(const Pane* pane) {
+    const std::int32_t count = m_show.playList.count();
+    if (!m_show.options.randomOrder() || !m_show.options.shuffleWithoutRepeats() || count < 1)
+        return std::nullopt;
+    QString own;
+    QSet<QString> elsewhere;
+    for (const std::unique_ptr<Pane>& shown : m_panes) {
+        if (!shown->link || !window(*shown).isLoaded())
+            continue;
+        if (shown.get() == pane)
+            own = player(*shown).URL();
+        else
+            elsewhere.insert(player(*shown).URL());
+    }
+    return m_shuffled.draw(m_show.random, count, [&](std::int32_t position) {
+        const QString path = m_show.playList.item(position);
+        if (elsewhere.contains(path))
+            return ShuffledPasses::Standing::OnAnotherWindow;
+        return path == own ? ShuffledPasses::Standing::JustShown : ShuffledPasses::Standing::Free;
+    });
+}
+
+std::int32_t Show::stepPosition(const Pane& pane, int direction) {
+    if (const auto shuffled = shuffledPosition(&pane))
+        return *shuffled;
+    return StepPosition(m_show.options, m_show.random, m_show.playList.count(),
+                        m_show.inOrderPosition, direction)
+        .value_or(0);
+}
+
 bool Show::takeRandomStart(Pane& pane, int newState) {
     if (!pane.randomStart || !IsPlayingOrAtRest(newState))
         return false;
@@ -193,11 +229,7 @@ void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& lab
 
 void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction) {
     std::int32_t position = 0;
-    report.step(labels.position, [&] {
-        position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_show.inOrderPosition, direction)
-                       .value_or(0);
-    });
+    report.step(labels.position, [&] { position = stepPosition(pane, direction); });
     report.step(labels.url,
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });

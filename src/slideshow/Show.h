@@ -1,6 +1,7 @@
 #pragma once
 
 #include "slideshow/ReportLabels.h"
+#include "slideshow/ShuffledPasses.h"
 
 #include <QObject>
 #include <QPointer>
@@ -37,7 +38,7 @@ public:
     const std::shared_ptr<ShowState>& state() const { return m_state; }
 
     // The play list has been replaced under the show, which goes on from where it stands.
-    virtual void playListReplaced(const PlayListChange&) {}
+    virtual void playListReplaced(const PlayListChange& change);
 
     // The timer that cuts the items of `window` at the play length, and the position it cuts
     // at; none for a window of another show.
@@ -88,6 +89,14 @@ protected:
     // An item has been given to a window: one more towards the end of the pass.
     void countTowardsPass();
 
+    // With random order and no repeats: the next position of the show's shuffled passes for
+    // `pane` (none: a window about to open), kept off the items of the show's other windows.
+    // Nothing otherwise, or with an empty list.
+    std::optional<std::int32_t> shuffledPosition(const Pane* pane);
+    // The position `pane` steps to in `direction` (+1 next, -1 previous) by the order options:
+    // the shuffled passes', or else as StepPosition gives it; 0 with no order chosen.
+    std::int32_t stepPosition(const Pane& pane, int direction);
+
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;
     virtual void itemStateChanged(Pane& pane, int newState) = 0;
@@ -120,4 +129,5 @@ private:
     const Pane* paneOf(const PlayerWindow& window) const;
 
     std::int32_t m_givenInPass = 0;
+    ShuffledPasses m_shuffled;
 };

@@ -75,6 +75,7 @@ PlayerWindow* SingleWindowShow::currentWindow() const {
 }
 
 void SingleWindowShow::playListReplaced(const PlayListChange& change) {
+    Show::playListReplaced(change);
     m_order.follow(change);
     // A show that plays the list once ends when it has played as many items as the list holds:
     // the count becomes the positions of the new list done before the current item, which
@@ -108,8 +109,12 @@ void SingleWindowShow::playNext() {
             break;
         bool picked = true;
         report.step(start_label::kPickItem, [&] {
-            picked = m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
-                                  m_show.inOrderPosition);
+            // Played once, random order plays every item once anyway.
+            if (const auto shuffled = m_looping ? shuffledPosition(m_current) : std::nullopt)
+                m_position = *shuffled;
+            else
+                picked = m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
+                                      m_show.inOrderPosition);
         });
         // Nothing left to draw: every position the list holds now has played.
         if (!picked)

@@ -99,8 +99,11 @@ void WallShow::start() {
     std::int32_t position = 0;
     for (int k = 1; k <= windows; ++k) {
         report.step(start_label::kPickItem, [&] {
-            order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
-                       m_show.inOrderPosition);
+            if (const auto shuffled = shuffledPosition(nullptr))
+                position = *shuffled;
+            else
+                order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
+                           m_show.inOrderPosition);
         });
         m_show.pointer.setValue(WindowPointer::Busy);
         auto* window = new SizeablePlayerWindow(m_show.services);
@@ -224,11 +227,7 @@ void WallShow::moveOn(ErrorReport& report, WallPane& pane, bool failed) {
 
 void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
     std::int32_t position = 0;
-    report.step(advance_label::kPickItem, [&] {
-        position = StepPosition(m_show.options, m_show.random, m_show.playList.count(),
-                                m_show.inOrderPosition, +1)
-                       .value_or(0);
-    });
+    report.step(advance_label::kPickItem, [&] { position = stepPosition(pane, +1); });
     report.step(advance_label::kCloseMedia, [&] { player(pane).closeMedia(); });
     report.step(advance_label::kCaption, [&] {
         window(pane).setWindowTitle(QStringLiteral("Now playing ") +
