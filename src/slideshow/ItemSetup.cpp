@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "playback/MediaPlayer.h"
 #include "player/PlayerWindow.h"
+#include "slideshow/ItemCaption.h"
 #include "slideshow/RandomPicks.h"
 #include "slideshow/ShowContext.h"
 #include "slideshow/ShowOptions.h"
@@ -117,6 +118,8 @@ void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path)
     player.setURL(path);
     player.setPictureDuration(IsTimedPicture(show.options, path) ? PictureSeconds(show.options)
                                                                  : kDefaultPictureSeconds);
+    if (show.options.showFileName())
+        player.showCaption(ItemCaption(path), kCaptionMilliseconds);
     if (show.itemGiven)
         show.itemGiven(player, path);
 }

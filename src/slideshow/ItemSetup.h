@@ -58,7 +58,8 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
 // Gives the player the item at `path`. Every start of an item, whatever starts it, goes through
 // here, so that it also says how long a picture lasts and one picture's time never stays for the
 // next: a timed picture lasts its picture time (one second at least), any other the player's
-// default time. The show's listener hears of it once the player has it.
+// default time. With the file-name option on, the item begins with its caption. The show's
+// listener hears of it once the player has it.
 void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path);
 
 // A picture moved `start` seconds into its time still shows for the whole picture time: its end
