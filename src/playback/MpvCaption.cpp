@@ -12,7 +12,7 @@ constexpr const char* kOverlayId = "1";
 
 // In the display's units of 720 lines for any window size: bottom left, a bold white text with a
 // black outline and a soft shadow.
-constexpr const char* kStyle = "{\\an1\\fs30\\b1\\bord2.5\\shad1\\1c&HFFFFFF&\\3c&H000000&}";
+constexpr const char* kStyle = "{\\an1\\fs26\\b1\\bord2.5\\shad1\\1c&HFFFFFF&\\3c&H000000&}";
 
 // A file name is shown as it is: a "\" or "{" in it must not be read as a style tag.
 QByteArray AsPlainText(const QString& text) {
