@@ -53,18 +53,26 @@ private slots:
     void everyStartedItemBeginsWithItsCaption() {
         QFETCH(int, mode);
         QFETCH(bool, showFileName);
+        // One window looping through the list: its first item comes from the start, the others
+        // from the show's loop, or the wall window's own advance.
         ShowFixture show(kPlayList);
         show.options.setMode(mode);
-        show.options.windowCountBox = "3";
+        show.options.windowCountBox = "1";
+        show.options.loopTicked = true;
         show.options.showFileNameTicked = showFileName;
         QList<QStringList> starts;
         show.onPlay = [&starts](ScriptedPlayer& player) {
             starts << givenWithCaptions(player);
-            player.playToEnd();
+            if (starts.size() < 3)
+                player.playToEnd();
         };
 
-        QVERIFY(show.start());
-        QTRY_COMPARE(starts.size(), 3);
+        show.controller->startSlideshow();
+        const bool allStarted = QTest::qWaitFor([&starts] { return starts.size() == 3; });
+        show.controller->stopAndHideWindows();
+        for (PlayerWindow* window : show.loadedWindows("Form4"))
+            window->unload();
+        QVERIFY(allStarted);
         for (int item = 0; item < 3; ++item)
             QCOMPARE(starts[item], expectedStart(item, showFileName));
     }
