@@ -175,5 +175,5 @@ void ScriptedPlayer::setState(int state) {
 }
 
 void ScriptedPlayer::showCaption(const QString& text, int milliseconds) {
-    calls << QStringLiteral("caption=%1 for %2").arg(text).arg(milliseconds);
+    calls << QStringLiteral("caption=%1 for %2").arg(text, QString::number(milliseconds));
 }
