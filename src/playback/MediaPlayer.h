@@ -63,6 +63,10 @@ public:
     virtual double pictureDuration() const = 0;
     virtual void setPictureDuration(double seconds) = 0;
 
+    // Shows `text` in a corner of the picture, readable on any picture, until `milliseconds`
+    // after the current item has started; the next item drops it.
+    virtual void showCaption(const QString& text, int milliseconds) = 0;
+
     // Why the last item could not be opened, in words for a log; empty while none has failed
     // since the last setURL.
     virtual QString failureReason() const = 0;

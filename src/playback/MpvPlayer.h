@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/MediaPlayer.h"
+#include "playback/MpvCaption.h"
 #include "playback/MpvCore.h"
 #include "playback/MpvPictureClock.h"
 
@@ -55,6 +56,10 @@ public:
 
     QString failureReason() const override { return m_failure; }
 
+    void showCaption(const QString& text, int milliseconds) override {
+        m_caption.show(text, milliseconds);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -89,6 +94,7 @@ private:
     MpvVideoWindow* m_video = nullptr; // none when headless
     TransportBar* m_bar = nullptr;
     MpvPictureClock m_picture;
+    MpvCaption m_caption{m_core, *this};
     std::atomic<bool> m_drainQueued{false};
 
     QString m_url;

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "playback/MediaPlayer.h"
 #include "player/PlayerWindow.h"
+#include "slideshow/ItemCaption.h"
 #include "slideshow/RandomPicks.h"
 #include "slideshow/ShowContext.h"
 #include "slideshow/ShowOptions.h"
@@ -125,6 +126,8 @@ void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path)
     player.setURL(path);
     // The player itself knows a picture when it sees one, whatever its name.
     player.setPictureDuration(PictureSeconds(show.options));
+    if (show.options.showFileName())
+        player.showCaption(ItemCaption(path), kCaptionMilliseconds);
     if (show.itemGiven)
         show.itemGiven(player, path);
 }

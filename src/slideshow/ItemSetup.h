@@ -59,7 +59,8 @@ void WriteStopPosition(ErrorReport& report, std::optional<int> label, std::int32
 // here, so that it also says how long a picture lasts and one picture's time never stays for the
 // next: the play length while it is ticked, else the picture time (one second at least), else
 // the player's default time. The player applies it to any picture it finds, still or animated,
-// whatever the file's name. The show's listener hears of it once the player has it.
+// whatever the file's name. With the file-name option on, the item begins with its caption. The
+// show's listener hears of it once the player has it.
 void GiveItem(const ShowContext& show, MediaPlayer& player, const QString& path);
 
 // A picture moved `start` seconds into its time still shows for its whole time: its end moves

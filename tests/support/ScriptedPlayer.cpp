@@ -173,3 +173,7 @@ void ScriptedPlayer::setState(int state) {
     }
     emit PlayStateChange(state);
 }
+
+void ScriptedPlayer::showCaption(const QString& text, int milliseconds) {
+    calls << QStringLiteral("caption=%1 for %2").arg(text, QString::number(milliseconds));
+}

@@ -29,7 +29,7 @@ public:
 
     // What was asked of the player, in order: "URL=path", "close", "play", "pause", "stop",
     // "position=s", "volume=n", "mute=1", "uiMode=full", "stretchToFit=1", "windowlessVideo=0",
-    // "pictureDuration=s".
+    // "pictureDuration=s", "caption=text for ms".
     QStringList calls;
     // Every state that PlayStateChange reported.
     QList<int> states;
@@ -69,6 +69,8 @@ public:
     void setPictureDuration(double seconds) override;
 
     QString failureReason() const override { return m_failure; }
+
+    void showCaption(const QString& text, int milliseconds) override;
 
     static bool isPicturePath(const QString& path);
 
