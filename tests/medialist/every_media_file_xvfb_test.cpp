@@ -35,7 +35,7 @@ void EveryMediaFileProgramTest::showPlaysEveryFileOfTheListedFolder() {
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString folder = media.path() + "/Trip";
     QVERIFY(QDir().mkpath(folder));
-    for (const QString& name : {"a.mp4", "b.png", "c.webm", "d.jpg"})
+    for (const char* name : {"a.mp4", "b.png", "c.webm", "d.jpg"})
         QVERIFY(!generateMedia(folder, name, {.seconds = 1.0, .audio = false}).isEmpty());
 
     WindowManager windowManager;

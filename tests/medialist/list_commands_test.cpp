@@ -7,7 +7,7 @@
 namespace {
 
 const QString kAddFilesTitle = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
-const QString kAddFilesFilter =
+const QString kExpectedAddFilesFilter =
     QStringLiteral("Video Files (*.avi;*.wmv;*.mpg;*.mpeg;*.flv;*.mkv;*.ogg;*.mp4)|"
                    "*.avi;*.wmv;*.mpg;*.mpeg;*.flv;*.mkv;*.ogg;*.mp4|All Files (*.*)|*.*|");
 const QString kExtensionPrompt =
@@ -49,7 +49,7 @@ private slots:
         fx.dialogs.fileAnswers << chosen;
         fx.addFilesButton->click();
         QCOMPARE(fx.dialogs.fileDialogTitles, QStringList{kAddFilesTitle});
-        QCOMPARE(fx.dialogs.fileDialogFilters, QStringList{kAddFilesFilter});
+        QCOMPARE(fx.dialogs.fileDialogFilters, QStringList{kExpectedAddFilesFilter});
         const QStringList rows = QStringList{kPreset} + added;
         QCOMPARE(fx.fileList->texts(), rows);
         QCOMPARE(fx.playList(), rows); // rebuilt, also when cancelled
