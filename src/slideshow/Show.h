@@ -87,6 +87,9 @@ protected:
 
     // An item has been given to a window: one more towards the end of the pass.
     void countTowardsPass();
+    // In order, the item after the one given last is known: `pane`'s player may get it ready.
+    // Random order draws only when an item is due, so nothing is known ahead there.
+    void prepareNextInOrder(const Pane& pane);
 
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;

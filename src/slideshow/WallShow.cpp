@@ -138,6 +138,9 @@ void WallShow::start() {
         });
     }
     m_show.pointer.setValue(WindowPointer::Default);
+    // Whichever window ends first plays it; a picture made ready is in the cache for any.
+    if (!m_panes.empty())
+        prepareNextInOrder(*m_panes.back());
     finishOnceAllHaveGone();
 }
 
@@ -240,6 +243,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
     countTowardsPass();
+    prepareNextInOrder(pane);
 }
 
 void WallShow::closing(Pane& shown) {
