@@ -118,8 +118,7 @@ void MpvPlayer::loadWhenDrawable(const QString& file) {
         load();
 }
 
-void MpvPlayer::standInReady(const QString& path, const QString& standIn,
-                             const QString& failure) {
+void MpvPlayer::standInReady(const QString& path, const QString& standIn, const QString& failure) {
     if (!m_waitsForStandIn || path != m_url)
         return;
     m_waitsForStandIn = false;

@@ -94,7 +94,7 @@ private:
     quint64 m_item = 0;        // counts openings, stops and closes; outdated work checks it
     bool m_waitsForGl = false; // the URL is loaded once video can be drawn
     bool m_waitsForStandIn = false;
-    int64_t m_entry = -1;      // playlist entry of the current item; -1 when there is none
+    int64_t m_entry = -1; // playlist entry of the current item; -1 when there is none
     int64_t m_startedEntry = -1;
     bool m_started = false; // the current item has shown its first frame
     bool m_isPicture = false;
