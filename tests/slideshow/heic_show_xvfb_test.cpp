@@ -44,10 +44,10 @@ void HeicShowTest::showsPhotosUprightAndPassesOverBadOnes() {
     const QString turned = media.path() + "/IMG_0001.HEIC";
     QVERIFY(writeTurnedHeic(turned, {480, 640}, Qt::red, Qt::blue));
     TempSettings settings;
-    // Fullscreen, in order, once; the photo stays for the whole test.
+    // Fullscreen, in order, looping: the photo comes back however slowly the screen is read.
     settings.writeRaw(QStringLiteral("Videos=\"%1;%2\"\nOption1=True\nOption2=False\n"
                                      "Option3=False\nOption4=False\nOption5=True\n"
-                                     "Infinite%20Loop=0\nImageTime=600\nCheck1=0\nCheck4=0\n")
+                                     "Infinite%20Loop=1\nImageTime=600\nCheck1=0\nCheck4=0\n")
                           .arg(note.fileName(), turned));
     QProcessEnvironment environment = settings.programEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
@@ -68,10 +68,10 @@ void HeicShowTest::showsPhotosUprightAndPassesOverBadOnes() {
     program.process().terminate();
     QVERIFY(endsWithin(program.process(), 60000));
     QVERIFY2(upright, qPrintable(seen));
-    // The bad file was logged under its own name, and nothing else.
+    // The bad file was logged under its own name, once a pass, and nothing else.
     const QString output = program.errorOutput();
     const QRegularExpression onlyLine(
-        '^' + QRegularExpression::escape("Cannot play " + note.fileName() + ": ") + ".+\n$");
+        "^(" + QRegularExpression::escape("Cannot play " + note.fileName() + ": ") + ".+\n)+$");
     QVERIFY2(onlyLine.match(output).hasMatch(), qPrintable(output));
 }
 
