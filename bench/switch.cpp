@@ -13,6 +13,7 @@
 // should give one frame time there.
 #include "GeneratedMedia.h"
 #include "ScreenBench.h"
+#include "SwitchWatch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,37 +29,6 @@ constexpr int kFramesPerSecond = 25;
 constexpr int kClipFrames = 15;
 constexpr int kPictureSeconds = 1;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
-constexpr double kGuardMs = 90000;
-
-// What the middle of the screen shows from a moment on: an entry of the palette, or -1.
-struct Run {
-    double startMs;
-    int seen;
-};
-
-struct ShowMedia {
-    QString name;
-    QStringList files;
-    std::vector<QRgb> colours; // the items' colours, in play order
-    double lastFrameDueMs; // after the first frame shows; for a picture, when its time is up
-    bool marked;           // the last frame is white
-
-    // What the screen may show: the items' colours, then white, then black.
-    std::vector<QRgb> palette() const {
-        std::vector<QRgb> all = colours;
-        all.push_back(qRgb(255, 255, 255));
-        all.push_back(qRgb(0, 0, 0));
-        return all;
-    }
-    int items() const { return int(colours.size()); }
-    int marker() const { return items(); }
-    int black() const { return items() + 1; }
-};
-
-// Item colours far enough apart that the screen's reading never matches two.
-QColor itemColour(int item, int items) {
-    return QColor::fromHsv(item * 360 / items, 200, 220);
-}
 
 ShowMedia makeClips(const QString& folder) {
     ShowMedia media{"clips", {}, {}, (kClipFrames - 1) * kFrameMs, true};
@@ -71,7 +41,8 @@ ShowMedia makeClips(const QString& folder) {
              .size = {1280, 720},
              .audio = false,
              .framesPerSecond = kFramesPerSecond,
-             .videoFilter = paintFrames(Qt::white, QStringLiteral("gte(n,%1)").arg(kClipFrames - 1))});
+             .videoFilter =
+                 paintFrames(Qt::white, QStringLiteral("gte(n,%1)").arg(kClipFrames - 1))});
         media.colours.push_back(colour.rgb());
     }
     return media;
@@ -108,122 +79,11 @@ ShowMedia joinClips(const ShowMedia& clips, const QString& folder) {
     return joined;
 }
 
-// What the middle of the screen showed while `player` played `media`, from its start until the
-// last item has had its time.
-std::vector<Run> watch(const Desktop& desktop, ChildProcess& player, const ShowMedia& media) {
-    const QPoint centre = desktop.screen().center();
-    const int lastItem = media.items() - 1;
-    const std::vector<QRgb> palette = media.palette();
-    const double startMs = monotonicMs();
-    std::optional<double> lastItemMs;
-    std::vector<Run> runs;
-    for (;;) {
-        const double nowMs = monotonicMs();
-        const int seen = matchColour(desktop.pixel(centre), palette);
-        if (runs.empty() || runs.back().seen != seen)
-            runs.push_back({nowMs, seen});
-        if (seen == lastItem && !lastItemMs)
-            lastItemMs = nowMs;
-        if ((lastItemMs && nowMs - *lastItemMs > media.lastFrameDueMs + 1500) ||
-            nowMs - startMs > kGuardMs || !player.running())
-            return runs;
-        sleepMs(1);
-    }
-}
-
-struct Switches {
-    std::vector<double> ms;               // from the moment the last frame is due
-    std::vector<double> fromShownLastMs; // from the moment the last frame showed
-    int switches = 0;
-    int lastFrameSkipped = 0; // a clip whose white frame never showed
-    int showingBlack = 0;
-    int showingOther = 0; // neither item nor black: the desktop, another window
-    int missing = 0;      // an item that never showed
-
-    void add(const Switches& run) {
-        ms.insert(ms.end(), run.ms.begin(), run.ms.end());
-        fromShownLastMs.insert(fromShownLastMs.end(), run.fromShownLastMs.begin(),
-                               run.fromShownLastMs.end());
-        switches += run.switches;
-        lastFrameSkipped += run.lastFrameSkipped;
-        showingBlack += run.showingBlack;
-        showingOther += run.showingOther;
-        missing += run.missing;
-    }
-};
-
-Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media) {
-    Switches result;
-    const auto firstRun = [&runs](int seen, size_t from) {
-        size_t i = from;
-        while (i < runs.size() && runs[i].seen != seen)
-            ++i;
-        return i;
-    };
-    for (int item = 0; item + 1 < media.items(); ++item) {
-        ++result.switches;
-        const size_t shown = firstRun(item, 0);
-        const size_t next = firstRun(item + 1, shown);
-        if (next >= runs.size()) {
-            ++result.missing;
-            continue;
-        }
-        const double nextMs = runs[next].startMs;
-        result.ms.push_back(nextMs - (runs[shown].startMs + media.lastFrameDueMs));
-        if (media.marked) {
-            // The white frame; when it never showed, the moment the clip's colour left.
-            size_t lastFrame = firstRun(media.marker(), shown);
-            if (lastFrame > next) {
-                ++result.lastFrameSkipped;
-                lastFrame = next;
-                while (runs[lastFrame - 1].seen != item)
-                    --lastFrame;
-            }
-            result.fromShownLastMs.push_back(nextMs - runs[lastFrame].startMs);
-        }
-        bool black = false, other = false;
-        for (size_t i = shown + 1; i < next; ++i) {
-            black = black || runs[i].seen == media.black();
-            other = other || runs[i].seen == -1;
-        }
-        result.showingBlack += black;
-        result.showingOther += other;
-    }
-    return result;
-}
-
-QString programSettings(const ShowMedia& media) {
-    return QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\nOption3=False\n"
-                          "Option4=False\nOption5=True\nInfinite%20Loop=0\nCheck1=0\nCheck2=1\n"
-                          "Check4=0\nImageTime=%2\n")
-        .arg(media.files.join(';'))
-        .arg(kPictureSeconds);
-}
-
-Switches runProgram(Desktop& desktop, const ShowMedia& media) {
-    const std::unique_ptr<ChildProcess> program = desktop.startProgramShow(programSettings(media));
-    return measureSwitches(watch(desktop, *program, media), media);
-}
-
 Switches runMpv(Desktop& desktop, const ShowMedia& media) {
-    QStringList arguments{"--fs", QStringLiteral("--image-display-duration=%1").arg(kPictureSeconds)};
+    QStringList arguments{"--fs",
+                          QStringLiteral("--image-display-duration=%1").arg(kPictureSeconds)};
     const std::unique_ptr<ChildProcess> mpv = desktop.startMpv(arguments + media.files);
     return measureSwitches(watch(desktop, *mpv, media), media);
-}
-
-// The medians, and how many switches showed what.
-QString describe(const ShowMedia& media, const Switches& switches) {
-    QString text = QStringLiteral("%1 ms").arg(median(switches.ms), 0, 'f', 1);
-    if (media.marked)
-        text += QStringLiteral(" (%1 ms from the last frame shown, which %2 of %3 skipped)")
-                    .arg(median(switches.fromShownLastMs), 0, 'f', 1)
-                    .arg(switches.lastFrameSkipped)
-                    .arg(switches.switches);
-    return text + QStringLiteral(", black in %1, other in %2, missing %3 of %4 switches")
-                      .arg(switches.showingBlack)
-                      .arg(switches.showingOther)
-                      .arg(switches.missing)
-                      .arg(switches.switches);
 }
 
 } // namespace
@@ -252,11 +112,10 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         for (int kind = 0; kind < 2; ++kind) {
             const ShowMedia& media = shows[kind];
-            const Switches ours = runProgram(desktop, media);
+            const Switches ours = runProgramShow(desktop, media, kPictureSeconds);
             const Switches theirs = runMpv(desktop, media);
-            std::printf("switch: round %d, %s: program %s; mpv %s\n", round,
-                        qPrintable(media.name), qPrintable(describe(media, ours)),
-                        qPrintable(describe(media, theirs)));
+            std::printf("switch: round %d, %s: program %s; mpv %s\n", round, qPrintable(media.name),
+                        qPrintable(describe(media, ours)), qPrintable(describe(media, theirs)));
             std::fflush(stdout);
             program[kind].add(ours);
             mpv[kind].add(theirs);

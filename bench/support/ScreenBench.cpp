@@ -179,9 +179,12 @@ Desktop::~Desktop() {
 std::unique_ptr<ChildProcess> Desktop::startProgramShow(const QString& settingsLines) {
     m_settings = std::make_unique<TempSettings>();
     m_settings->writeRaw(settingsLines);
+    // Every run decodes its photos anew, as on the first show of a person's new photos.
+    m_cache = std::make_unique<QTemporaryDir>();
     auto program = std::make_unique<ChildProcess>(
         QStringList{QStringLiteral(KV_PROGRAM)},
-        QStringList{QStringLiteral("XDG_CONFIG_HOME=") + m_settings->folder()});
+        QStringList{QStringLiteral("XDG_CONFIG_HOME=") + m_settings->folder(),
+                    QStringLiteral("XDG_CACHE_HOME=") + m_cache->path()});
     const std::optional<QString> mainWindow =
         waitForWindowNamed(QStringLiteral("^Kestrelview( - |$)"));
     if (!mainWindow)

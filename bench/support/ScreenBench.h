@@ -68,6 +68,7 @@ public:
 private:
     QTemporaryDir m_runtime;
     std::unique_ptr<TempSettings> m_settings;
+    std::unique_ptr<QTemporaryDir> m_cache;
     std::unique_ptr<ChildProcess> m_windowManager;
     struct _XDisplay* m_display = nullptr;
 };

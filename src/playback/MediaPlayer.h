@@ -20,7 +20,8 @@ constexpr double kDefaultPictureSeconds = 5.0;
 // The embedded media player of a player window: one item at a time, video or picture.
 //
 // Contract:
-// - setURL opens the item and starts it at once, dropping the item before.
+// - setURL opens the item and starts it at once, dropping the item before. An item that must be
+//   decoded first stays in 9 until it is, then plays.
 // - playState is 3 while an item plays; duration() is valid from then on.
 // - An item that plays to its end reports 8 and then comes to rest in 1.
 // - stop() leads to 1; closeMedia() to 10; an item that cannot be opened ends in 10. One item
@@ -35,6 +36,9 @@ public:
     virtual void setURL(const QString& path) = 0;
     virtual QString URL() const = 0;
     virtual void closeMedia() = 0;
+    // A hint: `path` is likely the item given next, which the player may get ready meanwhile
+    // (decode a photo it cannot play as it is) so that the switch to it takes no longer.
+    virtual void prepare(const QString& path) = 0;
 
     virtual void play() = 0;
     virtual void pause() = 0;

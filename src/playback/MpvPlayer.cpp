@@ -70,6 +70,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->addWidget(m_bar);
 
     connect(&m_picture, &MpvPictureClock::ended, this, &MpvPlayer::reachEnd);
+    connect(&m_standIns, &PictureStandIns::ready, this, &MpvPlayer::standInReady);
     // Each core takes a moment to end; ended one after the other, a wall of players would keep
     // the program from exiting for many seconds.
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -102,11 +103,36 @@ void MpvPlayer::open() {
         // Nothing of the old item may go on under the new one.
         holdThenStop();
         failLater(reason);
-    } else if (m_video && m_video->awaitsRender())
+    } else if (PictureStandIns::needsStandIn(m_url)) {
+        // The item before stays, still and silent, until the picture is decoded.
+        m_core.setFlag("pause", true);
+        m_waitsForStandIn = true;
+        m_standIns.request(m_url);
+    } else {
+        loadWhenDrawable(m_url);
+    }
+    setState(PlayStateTransitioning);
+}
+
+void MpvPlayer::loadWhenDrawable(const QString& file) {
+    m_loaded = file;
+    if (m_video && m_video->awaitsRender())
         m_waitsForGl = true;
     else
         load();
-    setState(PlayStateTransitioning);
+}
+
+void MpvPlayer::standInReady(const QString& path, const QString& standIn, const QString& failure) {
+    if (!m_waitsForStandIn || path != m_url)
+        return;
+    m_waitsForStandIn = false;
+    if (!standIn.isEmpty()) {
+        loadWhenDrawable(standIn);
+        return;
+    }
+    holdThenStop();
+    m_failure = failure;
+    setState(PlayStateReady);
 }
 
 void MpvPlayer::load() {
@@ -114,7 +140,7 @@ void MpvPlayer::load() {
         m_video->holdLastFrame(true);
     // A paused core would open the new item paused.
     m_core.setFlag("pause", false);
-    m_entry = m_core.loadFile(m_url);
+    m_entry = m_core.loadFile(m_loaded);
     if (m_entry < 0)
         failLater(QStringLiteral("the player refused to load it"));
 }
@@ -155,6 +181,7 @@ void MpvPlayer::forgetItem() {
         m_core.unwatch(m_item);
     ++m_item;
     m_waitsForGl = false;
+    m_waitsForStandIn = false;
     m_entry = -1;
     m_started = false;
     m_isPicture = false;

@@ -4,6 +4,7 @@
 #include "playback/MpvCaption.h"
 #include "playback/MpvCore.h"
 #include "playback/MpvPictureClock.h"
+#include "playback/PictureStandIns.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,7 @@ public:
     void setURL(const QString& path) override;
     QString URL() const override { return m_url; }
     void closeMedia() override;
+    void prepare(const QString& path) override { m_standIns.prepare(path); }
 
     void play() override;
     void pause() override;
@@ -68,6 +70,8 @@ private:
     struct Event;
 
     void open();
+    void loadWhenDrawable(const QString& file);
+    void standInReady(const QString& path, const QString& standIn, const QString& failure);
     void load();
     void renderSetUp();
     void failLater(const QString& reason);
@@ -95,13 +99,16 @@ private:
     TransportBar* m_bar = nullptr;
     MpvPictureClock m_picture;
     MpvCaption m_caption{m_core, *this};
+    PictureStandIns m_standIns;
     std::atomic<bool> m_drainQueued{false};
 
     QString m_url;
+    QString m_loaded; // what the core opens for the URL: the file itself or its stand-in
     QString m_failure;
     quint64 m_item = 0;        // counts openings, stops and closes; outdated work checks it
     bool m_waitsForGl = false; // the URL is loaded once video can be drawn
-    int64_t m_entry = -1;      // playlist entry of the current item; -1 when there is none
+    bool m_waitsForStandIn = false;
+    int64_t m_entry = -1; // playlist entry of the current item; -1 when there is none
     int64_t m_startedEntry = -1;
     bool m_started = false;                       // the current item has shown its first frame
     bool m_isPicture = false;                     // timed by m_picture, still or animated

@@ -57,6 +57,12 @@ void Show::countTowardsPass() {
     emit passEnded();
 }
 
+void Show::prepareNextInOrder(const Pane& pane) {
+    const std::int32_t count = m_show.playList.count();
+    if (m_show.options.inOrder() && count > 0 && pane.link)
+        player(pane).prepare(m_show.playList.item(NextInOrder(m_show.inOrderPosition, count)));
+}
+
 Show::Pane& Show::attach(PlayerWindow* window, std::unique_ptr<Pane> pane) {
     Pane& added = *pane;
     added.link = new ShowWindowLink(*this, window);
@@ -233,6 +239,7 @@ void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels
     report.step(labels.url,
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });
+    prepareNextInOrder(pane);
 }
 
 void Show::windowClicked(ShowWindowLink& link) {

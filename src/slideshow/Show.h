@@ -88,6 +88,9 @@ protected:
 
     // An item has been given to a window: one more towards the end of the pass.
     void countTowardsPass();
+    // In order, the item after the one given last is known: `pane`'s player may get it ready.
+    // Random order draws only when an item is due, so nothing is known ahead there.
+    void prepareNextInOrder(const Pane& pane);
 
     // With random order and no repeats: the next position of the show's shuffled passes for
     // `pane` (none: a window about to open), kept off the items of the show's other windows.

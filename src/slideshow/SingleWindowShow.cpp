@@ -144,6 +144,8 @@ void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
         limitItem(report, pane, start_label::kSizeableLimit, false);
     }
     countTowardsPass();
+    if (m_given && (m_looping || m_played + 1 < m_show.playList.count()))
+        prepareNextInOrder(pane);
     queueCheck();
 }
 

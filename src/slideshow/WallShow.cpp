@@ -141,6 +141,9 @@ void WallShow::start() {
         });
     }
     m_show.pointer.setValue(WindowPointer::Default);
+    // Whichever window ends first plays it; a picture made ready is in the cache for any.
+    if (!m_panes.empty())
+        prepareNextInOrder(*m_panes.back());
     finishOnceAllHaveGone();
 }
 
@@ -239,6 +242,7 @@ void WallShow::playNextItem(ErrorReport& report, WallPane& pane) {
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     limitItem(report, pane, advance_label::kLimit, true);
     countTowardsPass();
+    prepareNextInOrder(pane);
 }
 
 void WallShow::closing(Pane& shown) {

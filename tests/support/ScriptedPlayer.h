@@ -33,6 +33,8 @@ public:
     QStringList calls;
     // Every state that PlayStateChange reported.
     QList<int> states;
+    // The paths that prepare() was given, in order.
+    QStringList prepared;
 
     // Moves the clock on; a playing item that reaches its end reports 8 and then 1.
     void advance(double seconds);
@@ -44,6 +46,7 @@ public:
     void setURL(const QString& path) override;
     QString URL() const override { return m_url; }
     void closeMedia() override;
+    void prepare(const QString& path) override { prepared << path; }
 
     void play() override;
     void pause() override;
