@@ -125,6 +125,9 @@ void PlayerWindow::showInFront() {
     if (QApplication::activeModalWidget())
         return;
     raise();
+    // Raising a window raises its picture's native window too, over an instruction line that
+    // lies on the picture.
+    instructionLabel->raise();
     activateWindow();
 }
 

@@ -2,7 +2,8 @@
 // own making: the first item of the show, a solid-colour picture with a long picture time,
 // reaches the screen while it is still the current item, in the fullscreen and in the sizeable
 // window. A picture has a single frame: one taken without being drawn stays black until
-// something uncovers the window. Everything is read back from the X server.
+// something uncovers the window. The fullscreen picture area lies inside the screen, and a
+// 16:9 picture fills the screen's width. Everything is read back from the X server.
 //
 // KV_FIRST_PICTURE_STARTS sets how many starts each mode gets (3 by default); for 20, give
 // QtTest more time too (QTEST_FUNCTION_TIMEOUT=1800000).
@@ -55,6 +56,25 @@ QImage grab(const QString& window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// Every window inside `window`, as "WxH+X+Y" with X and Y on the screen.
+QList<QRect> descendantGeometries(const QString& window) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-tree"), QStringLiteral("-id"), window});
+    tool.waitForFinished(60000);
+    static const QRegularExpression line(
+        R"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)");
+    QList<QRect> geometries;
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+    for (const QString& text : lines.mid(1)) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch() && text.contains(QLatin1String("0x")))
+            geometries << QRect(match.captured(3).toInt(), match.captured(4).toInt(),
+                                match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return geometries;
+}
+
 QString settingsFor(const QString& picture, const QString& mode) {
     return QStringLiteral("Videos=\"%1\"\n%2Option3=False\nOption4=False\nOption5=True\n"
                           "Infinite%20Loop=0\nImageTime=30\nCheck1=0\nCheck4=0\n")
@@ -72,10 +92,12 @@ private slots:
     void initTestCase();
     void reachesTheScreenUnderLoad_data();
     void reachesTheScreenUnderLoad();
+    void fullscreenPictureFillsTheScreen();
 
 private:
     QTemporaryDir m_media;
     QString m_square;
+    QString m_wide;
     WindowManager m_windowManager;
 };
 
@@ -83,6 +105,8 @@ void FirstPictureTest::initTestCase() {
     QVERIFY(m_media.isValid());
     m_square = generateMedia(m_media.path(), "first.png", {.colour = Qt::red, .size = {320, 240}});
     QVERIFY(!m_square.isEmpty());
+    m_wide = generateMedia(m_media.path(), "wide.png", {.colour = Qt::green, .size = {640, 360}});
+    QVERIFY(!m_wide.isEmpty());
     QVERIFY(m_windowManager.started());
     QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
 }
@@ -137,6 +161,54 @@ void FirstPictureTest::reachesTheScreenUnderLoad() {
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("the picture never reached the screen "
                                                          "at start %1")
                                               .arg(missed.join(", "))));
+}
+
+void FirstPictureTest::fullscreenPictureFillsTheScreen() {
+    TempSettings settings;
+    settings.writeRaw(settingsFor(m_wide, kFullscreen));
+    RunningProgram program(settings.programEnvironment());
+    QVERIFY(program.start());
+    QVERIFY(program.clickStartSlideshow());
+    const std::optional<QString> player = waitForWindowNamed(QStringLiteral("^Slideshow$"));
+    QVERIFY(player);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QImage shown;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     shown = grab(QStringLiteral("0")).copy(screen);
+                     return isColour(shown.pixel(screen.center()), Qt::green);
+                 },
+                 30000),
+             "the picture does not show");
+
+    // The window manager's fullscreen state may still be on its way: the picture settles there.
+    const QList<QPoint> edges = {{0, screen.center().y()},
+                                 {screen.right(), screen.center().y()},
+                                 {screen.center().x(), screen.bottom()},
+                                 {0, screen.bottom()},
+                                 {screen.right(), screen.bottom()}};
+    QString bars;
+    const bool filled = QTest::qWaitFor(
+        [&] {
+            shown = grab(QStringLiteral("0")).copy(screen);
+            bars.clear();
+            for (const QPoint& edge : edges)
+                if (!isColour(shown.pixel(edge), Qt::green))
+                    bars += QStringLiteral(" (%1, %2) is %3")
+                                .arg(edge.x())
+                                .arg(edge.y())
+                                .arg(QColor(shown.pixel(edge)).name());
+            return bars.isEmpty();
+        },
+        10000);
+    QVERIFY2(filled, qPrintable(QStringLiteral("the picture leaves bars:") + bars));
+    for (const QRect& part : descendantGeometries(*player))
+        QVERIFY2(screen.contains(part),
+                 qPrintable(QStringLiteral("a part of the picture lies at %1x%2+%3+%4")
+                                .arg(part.width())
+                                .arg(part.height())
+                                .arg(part.x())
+                                .arg(part.y())));
 }
 
 QTEST_MAIN(FirstPictureTest)
