@@ -39,7 +39,7 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
 void FullscreenPlayerWindow::fillWithPlayer() {
     if (player->geometry() != rect())
         player->setGeometry(rect());
-    instructionLabel->raise();
+    keepInstructionOverPicture();
 }
 
 void FullscreenPlayerWindow::showEvent(QShowEvent* event) {
@@ -57,7 +57,7 @@ void FullscreenPlayerWindow::layInstructionOverPicture() {
     for (QWidget* part : {static_cast<QWidget*>(instructionLabel), static_cast<QWidget*>(player)})
         if (QWindow* native = part->windowHandle())
             native->setFlag(Qt::WindowTransparentForInput);
-    instructionLabel->raise();
+    keepInstructionOverPicture();
 }
 
 void FullscreenPlayerWindow::resizeEvent(QResizeEvent* event) {

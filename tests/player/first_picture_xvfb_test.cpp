@@ -2,15 +2,18 @@
 // own making: the first item of the show, a solid-colour picture with a long picture time,
 // reaches the screen while it is still the current item, in the fullscreen and in the sizeable
 // window. A picture has a single frame: one taken without being drawn stays black until
-// something uncovers the window. The fullscreen picture area lies inside the screen, and a
-// 16:9 picture fills the screen's width. Everything is read back from the X server.
+// something uncovers the window. The fullscreen picture area lies inside the screen, a 16:9
+// picture fills the screen's width, and the instruction line reads over the picture's top
+// edge. Everything is read back from the X server.
 //
 // KV_FIRST_PICTURE_STARTS sets how many starts each mode gets (3 by default); for 20, give
 // QtTest more time too (QTEST_FUNCTION_TIMEOUT=1800000).
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
+#include "ScreenContrast.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
+#include "platform/Twips.h"
 
 #include <QElapsedTimer>
 #include <QScreen>
@@ -202,6 +205,9 @@ void FirstPictureTest::fullscreenPictureFillsTheScreen() {
         },
         10000);
     QVERIFY2(filled, qPrintable(QStringLiteral("the picture leaves bars:") + bars));
+    // The instruction line lies over the picture's top edge, and reads there.
+    const double ratio = textContrast(shown.copy(twips::rect(0, 0, 6315, 225)));
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("the line's contrast is %1").arg(ratio)));
     for (const QRect& part : descendantGeometries(*player))
         QVERIFY2(screen.contains(part),
                  qPrintable(QStringLiteral("a part of the picture lies at %1x%2+%3+%4")
