@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long libmpv waits for a frame to be rendered before it takes the frame itself.
+constexpr std::chrono::milliseconds kCoreFrameWait{200};
+
 void* procAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
@@ -65,7 +68,8 @@ void MpvVideoWindow::onUpdate(void* self) {
     auto* window = static_cast<MpvVideoWindow*>(self);
     {
         const std::lock_guard lock(window->m_mutex);
-        window->m_frameWaiting = true;
+        if (!std::exchange(window->m_coreCalled, true))
+            window->m_calledAt = std::chrono::steady_clock::now();
     }
     window->m_changed.notify_all();
 }
@@ -86,8 +90,8 @@ void MpvVideoWindow::holdLastFrame(bool hold) {
         if (m_holding == hold)
             return;
         m_holding = hold;
-        // What the core asked for meanwhile is drawn now.
-        m_redraw = std::exchange(m_skippedWhileHolding, false) && !hold;
+        // What the core gave meanwhile and did not reach the screen is drawn now.
+        m_redraw = m_redraw || (!hold && m_undrawn);
     }
     m_changed.notify_all();
 }
@@ -170,7 +174,7 @@ void MpvVideoWindow::renderLoop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] {
-            return m_quit || m_frameWaiting || m_redraw || (m_boundToWindow && !m_hasSurface);
+            return m_quit || m_coreCalled || m_redraw || (m_boundToWindow && !m_hasSurface);
         });
         // The context stays on the window from frame to frame (moving it costs a reallocation
         // of the window's buffers), and leaves it only when the window's surface goes.
@@ -181,10 +185,11 @@ void MpvVideoWindow::renderLoop() {
         }
         if (m_quit)
             break;
-        if (!m_frameWaiting && !m_redraw)
+        if (!m_coreCalled && !m_redraw)
             continue;
         const bool redraw = std::exchange(m_redraw, false);
-        m_frameWaiting = false;
+        const bool coreCalled = std::exchange(m_coreCalled, false);
+        const auto calledAt = m_calledAt;
         const bool onWindow = m_hasSurface && m_exposed && !m_pixels.isEmpty();
         const bool holding = m_holding;
         const QSize pixels = m_pixels;
@@ -193,7 +198,15 @@ void MpvVideoWindow::renderLoop() {
         lock.unlock();
 
         const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
-        const bool draw = onWindow && (redraw || (newFrame && !(holding && isRedrawRequest())));
+        // The core waits a while for its frame to be taken, then takes it itself; under load
+        // this thread comes too late, finds no new frame, and the only frame of a picture would
+        // never be drawn. The current frame is then that one.
+        const bool frameTakenByCore = coreCalled && !newFrame &&
+                                      std::chrono::steady_clock::now() - calledAt >= kCoreFrameWait;
+        const bool unseen = newFrame || frameTakenByCore;
+        // While holding, only a frame known to be new is drawn: a redraw request shows black.
+        const bool heldBack = holding && !(newFrame && !isRedrawRequest());
+        const bool draw = onWindow && (redraw || (unseen && !heldBack));
         if (newFrame || draw) {
             drawOrSkip(draw, pixels);
             if (draw)
@@ -203,8 +216,10 @@ void MpvVideoWindow::renderLoop() {
             mpv_render_context_report_swap(m_render);
         }
         lock.lock();
-        if (newFrame)
-            m_skippedWhileHolding = !draw && m_holding;
+        if (draw)
+            m_undrawn = false;
+        else if (unseen)
+            m_undrawn = true;
     }
     gl.makeCurrent(m_spare.get());
     m_boundToWindow = false;

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QWindow>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,8 @@ struct mpv_render_context;
 //
 // The render context is made as soon as the window exists, on a spare surface, so files can be
 // loaded before the window is shown. Frames that arrive while nothing is on screen are taken
-// without drawing, so playback keeps its pace.
+// without drawing, so playback keeps its pace; the last of them is drawn once the window is on
+// screen, as is a frame the core had to take itself because this came too late for it.
 class MpvVideoWindow : public QWindow {
     Q_OBJECT
 public:
@@ -72,10 +74,11 @@ private:
     std::condition_variable m_changed;
     Setup m_setup = Setup::Pending;
     bool m_quit = false;
-    bool m_frameWaiting = false;
+    bool m_coreCalled = false; // the core has something new for the screen
+    std::chrono::steady_clock::time_point m_calledAt;
     bool m_redraw = false; // the size or the exposure changed, or a hold ended
     bool m_holding = false;
-    bool m_skippedWhileHolding = false;
+    bool m_undrawn = false;    // the core's current frame has not reached the screen
     bool m_hasSurface = false; // the native window exists and is shown
     bool m_exposed = false;
     bool m_boundToWindow = false; // the render thread's context is current on the window

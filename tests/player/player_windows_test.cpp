@@ -72,7 +72,8 @@ void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner
     QCOMPARE(window.windowTitle(), "Slideshow");
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-    QCOMPARE(window.player->geometry(), twips::rect(0, 225, 8160, 5685));
+    // The picture fills the window, the instruction line lies over its top edge.
+    QCOMPARE(window.player->geometry(), window.rect());
     QCOMPARE(window.instructionLabel->geometry(), twips::rect(0, 0, 6315, 225));
     QCOMPARE(window.player->uiMode(), "full");
 }
@@ -123,11 +124,12 @@ void PlayerWindowsTest::fitOnResize_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("minimised");
-    QTest::addColumn<int>("heightMargin"); // 0: the window does not fit its player
-    QTest::newRow("fullscreen window, fullscreen mode") << Kind::Fullscreen << 1 << false << 200;
-    QTest::newRow("fullscreen window, sizeable mode") << Kind::Fullscreen << 2 << false << 200;
-    QTest::newRow("fullscreen window, several windows") << Kind::Fullscreen << 3 << false << 0;
-    QTest::newRow("fullscreen window, minimised") << Kind::Fullscreen << 1 << true << 0;
+    // 0: the window does not fit its player; -1: the player fills the whole window
+    QTest::addColumn<int>("heightMargin");
+    QTest::newRow("fullscreen window, fullscreen mode") << Kind::Fullscreen << 1 << false << -1;
+    QTest::newRow("fullscreen window, sizeable mode") << Kind::Fullscreen << 2 << false << -1;
+    QTest::newRow("fullscreen window, several windows") << Kind::Fullscreen << 3 << false << -1;
+    QTest::newRow("fullscreen window, minimised") << Kind::Fullscreen << 1 << true << -1;
     QTest::newRow("sizeable window, fullscreen mode") << Kind::Sizeable << 1 << false << 0;
     QTest::newRow("sizeable window, sizeable mode") << Kind::Sizeable << 2 << false << 750;
     QTest::newRow("sizeable window, several windows") << Kind::Sizeable << 3 << false << 750;
@@ -151,7 +153,10 @@ void PlayerWindowsTest::fitOnResize() {
     const QRect designed = window.player->geometry();
     const int labelWidth = window.instructionLabel->width();
     window.setTwipsGeometry(0, 0, 9000, 7000);
-    if (heightMargin == 0) {
+    if (heightMargin < 0) {
+        QTRY_COMPARE(window.size(), twips::rect(0, 0, 9000, 7000).size());
+        QCOMPARE(window.player->geometry(), window.rect());
+    } else if (heightMargin == 0) {
         QCOMPARE(window.player->geometry(), designed);
         QCOMPARE(window.instructionLabel->width(), labelWidth);
     } else {

@@ -7,7 +7,6 @@
 #include "platform/ControlValues.h"
 #include "platform/ErrorReport.h"
 #include "platform/ListView.h"
-#include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -106,8 +105,7 @@ void SlideshowStartTest::roadOfOneShow() {
         item.shown = window->isVisible() && window->objectName() == "Form2";
         item.fullscreen = window->isFullScreen();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
-        item.playerFills = player.width() == window->width() &&
-                           player.height() == twips::toPixels(window->twipsHeight() - 200);
+        item.playerFills = player.geometry() == window->rect();
         item.setUp = callsForItem(player);
         item.stopAt = show.state().stopAtSeconds;
         Show& playing = show.showOf(player);
