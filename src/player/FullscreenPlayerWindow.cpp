@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QLabel>
-#include <QWindow>
 
 namespace load_label {
 // "Form2.Form_Load"
@@ -32,48 +30,16 @@ FullscreenPlayerWindow::FullscreenPlayerWindow(AppServices& services)
     setAutoFillBackground(true);
     new LockKeepsOnScreen(this, services.settings);
     player->installEventFilter(this);
-    fillWithPlayer();
     load();
 }
 
-void FullscreenPlayerWindow::fillWithPlayer() {
-    if (player->geometry() != rect())
-        player->setGeometry(rect());
-    keepInstructionOverPicture();
-}
-
-void FullscreenPlayerWindow::showEvent(QShowEvent* event) {
-    PlayerWindow::showEvent(event);
-    layInstructionOverPicture();
-}
-
-void FullscreenPlayerWindow::layInstructionOverPicture() {
-    if (!testAttribute(Qt::WA_WState_Created))
-        return;
-    // Drawn over the picture's own native window, so a native window itself, which makes its
-    // sibling the player one too. The pointer goes through both, as through the picture, so
-    // that the window's own handling sees its moves and clicks.
-    instructionLabel->setAttribute(Qt::WA_NativeWindow);
-    for (QWidget* part : {static_cast<QWidget*>(instructionLabel), static_cast<QWidget*>(player)})
-        if (QWindow* native = part->windowHandle())
-            native->setFlag(Qt::WindowTransparentForInput);
-    keepInstructionOverPicture();
-}
-
-void FullscreenPlayerWindow::resizeEvent(QResizeEvent* event) {
-    fillWithPlayer();
-    PlayerWindow::resizeEvent(event);
-}
-
 bool FullscreenPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Whoever sizes or places the player, and whatever the instruction line does, the picture
-    // keeps the whole window.
-    if (watched == player) {
-        if (event->type() == QEvent::Show)
-            layInstructionOverPicture();
-        if (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
-            event->type() == QEvent::Move)
-            fillWithPlayer();
+    // The area laid out under the instruction line is a little taller than what is left of the
+    // screen: cut at the window's edge, the picture's bottom rows and its middle stay on screen.
+    if (watched == player && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        const QRect inside = player->geometry().intersected(rect());
+        if (!inside.isEmpty() && inside != player->geometry())
+            player->setGeometry(inside);
     }
     return PlayerWindow::eventFilter(watched, event);
 }

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QWindow>
 #include <algorithm>
 
 namespace key_label {
@@ -126,18 +125,7 @@ void PlayerWindow::showInFront() {
     if (QApplication::activeModalWidget())
         return;
     raise();
-    keepInstructionOverPicture();
     activateWindow();
-}
-
-void PlayerWindow::keepInstructionOverPicture() {
-    // Raising the window raises its picture's native window too, over an instruction line that
-    // lies on the picture as a native window of its own. The line is restacked, and repainted,
-    // only when it is not the window's last child already.
-    if (!instructionLabel->windowHandle())
-        return;
-    player->raise();
-    instructionLabel->raise();
 }
 
 void PlayerWindow::closePlayer() {

@@ -72,9 +72,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    // Puts an instruction line that is a native window of its own back over the picture.
-    void keepInstructionOverPicture();
-
     AppServices& m_services;
 
 private:

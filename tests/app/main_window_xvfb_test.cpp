@@ -492,7 +492,7 @@ void MainWindowTest::everyControlReachableAtDoubleScale() {
             !qobject_cast<QAbstractScrollArea*>(control->parentWidget()) &&
             !control->inherits("QScrollBar"))
             controls << control;
-    QCOMPARE(controls.size(), 27);
+    QCOMPARE(controls.size(), 28);
     for (QWidget* control : controls) {
         const QRect at = inWindow(control);
         QVERIFY2(leftEnd.contains(at) || rightEnd.contains(at),

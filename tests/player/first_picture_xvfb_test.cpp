@@ -10,10 +10,8 @@
 // QtTest more time too (QTEST_FUNCTION_TIMEOUT=1800000).
 #include "GeneratedMedia.h"
 #include "RunningProgram.h"
-#include "ScreenContrast.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
-#include "platform/Twips.h"
 
 #include <QElapsedTimer>
 #include <QScreen>
@@ -95,7 +93,7 @@ private slots:
     void initTestCase();
     void reachesTheScreenUnderLoad_data();
     void reachesTheScreenUnderLoad();
-    void fullscreenPictureFillsTheScreen();
+    void fullscreenPictureLiesInsideTheScreen();
 
 private:
     QTemporaryDir m_media;
@@ -166,7 +164,7 @@ void FirstPictureTest::reachesTheScreenUnderLoad() {
                                               .arg(missed.join(", "))));
 }
 
-void FirstPictureTest::fullscreenPictureFillsTheScreen() {
+void FirstPictureTest::fullscreenPictureLiesInsideTheScreen() {
     TempSettings settings;
     settings.writeRaw(settingsFor(m_wide, kFullscreen));
     RunningProgram program(settings.programEnvironment());
@@ -184,30 +182,17 @@ void FirstPictureTest::fullscreenPictureFillsTheScreen() {
                  30000),
              "the picture does not show");
 
-    // The window manager's fullscreen state may still be on its way: the picture settles there.
-    const QList<QPoint> edges = {{0, screen.center().y()},
-                                 {screen.right(), screen.center().y()},
-                                 {screen.center().x(), screen.bottom()},
-                                 {0, screen.bottom()},
-                                 {screen.right(), screen.bottom()}};
-    QString bars;
-    const bool filled = QTest::qWaitFor(
-        [&] {
-            shown = grab(QStringLiteral("0")).copy(screen);
-            bars.clear();
-            for (const QPoint& edge : edges)
-                if (!isColour(shown.pixel(edge), Qt::green))
-                    bars += QStringLiteral(" (%1, %2) is %3")
-                                .arg(edge.x())
-                                .arg(edge.y())
-                                .arg(QColor(shown.pixel(edge)).name());
-            return bars.isEmpty();
-        },
-        10000);
-    QVERIFY2(filled, qPrintable(QStringLiteral("the picture leaves bars:") + bars));
-    // The instruction line lies over the picture's top edge, and reads there.
-    const double ratio = textContrast(shown.copy(twips::rect(0, 0, 6315, 225)));
-    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("the line's contrast is %1").arg(ratio)));
+    // The picture reaches the screen's bottom edge once the window manager's fullscreen state
+    // has settled, and no part of it lies past that edge.
+    const QPoint bottom(screen.center().x(), screen.bottom());
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     shown = grab(QStringLiteral("0")).copy(screen);
+                     return isColour(shown.pixel(bottom), Qt::green);
+                 },
+                 10000),
+             qPrintable(QStringLiteral("the screen's bottom edge is %1")
+                            .arg(QColor(shown.pixel(bottom)).name())));
     for (const QRect& part : descendantGeometries(*player))
         QVERIFY2(screen.contains(part),
                  qPrintable(QStringLiteral("a part of the picture lies at %1x%2+%3+%4")

@@ -213,11 +213,7 @@ private slots:
         const QRect label = window->instructionLabel->geometry();
         const QRect player = window->player->geometry();
         QTest::keyClicks(window.get(), typed);
-        if (hidden && mode == 1) {
-            // The fullscreen picture fills the window under the line, and goes on doing so.
-            QCOMPARE(window->instructionLabel->size(), QSize(0, 0));
-            QCOMPARE(window->player->geometry(), window->rect());
-        } else if (hidden) {
+        if (hidden) {
             QCOMPARE(window->instructionLabel->size(), QSize(0, 0));
             QCOMPARE(window->player->y(), label.y());
             QCOMPARE(window->player->height(), player.height() + label.height());

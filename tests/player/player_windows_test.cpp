@@ -72,8 +72,7 @@ void PlayerWindowsTest::fullscreenWindowLoadsBorderlessWithThePointerInTheCorner
     QCOMPARE(window.windowTitle(), "Slideshow");
     QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window.testAttribute(Qt::WA_DeleteOnClose));
-    // The picture fills the window, the instruction line lies over its top edge.
-    QCOMPARE(window.player->geometry(), window.rect());
+    QCOMPARE(window.player->geometry(), twips::rect(0, 225, 8160, 5685));
     QCOMPARE(window.instructionLabel->geometry(), twips::rect(0, 0, 6315, 225));
     QCOMPARE(window.player->uiMode(), "full");
 }
@@ -124,12 +123,11 @@ void PlayerWindowsTest::fitOnResize_data() {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("minimised");
-    // 0: the window does not fit its player; -1: the player fills the whole window
-    QTest::addColumn<int>("heightMargin");
-    QTest::newRow("fullscreen window, fullscreen mode") << Kind::Fullscreen << 1 << false << -1;
-    QTest::newRow("fullscreen window, sizeable mode") << Kind::Fullscreen << 2 << false << -1;
-    QTest::newRow("fullscreen window, several windows") << Kind::Fullscreen << 3 << false << -1;
-    QTest::newRow("fullscreen window, minimised") << Kind::Fullscreen << 1 << true << -1;
+    QTest::addColumn<int>("heightMargin"); // 0: the window does not fit its player
+    QTest::newRow("fullscreen window, fullscreen mode") << Kind::Fullscreen << 1 << false << 200;
+    QTest::newRow("fullscreen window, sizeable mode") << Kind::Fullscreen << 2 << false << 200;
+    QTest::newRow("fullscreen window, several windows") << Kind::Fullscreen << 3 << false << 0;
+    QTest::newRow("fullscreen window, minimised") << Kind::Fullscreen << 1 << true << 0;
     QTest::newRow("sizeable window, fullscreen mode") << Kind::Sizeable << 1 << false << 0;
     QTest::newRow("sizeable window, sizeable mode") << Kind::Sizeable << 2 << false << 750;
     QTest::newRow("sizeable window, several windows") << Kind::Sizeable << 3 << false << 750;
@@ -153,16 +151,16 @@ void PlayerWindowsTest::fitOnResize() {
     const QRect designed = window.player->geometry();
     const int labelWidth = window.instructionLabel->width();
     window.setTwipsGeometry(0, 0, 9000, 7000);
-    if (heightMargin < 0) {
-        QTRY_COMPARE(window.size(), twips::rect(0, 0, 9000, 7000).size());
-        QCOMPARE(window.player->geometry(), window.rect());
-    } else if (heightMargin == 0) {
+    if (heightMargin == 0) {
         QCOMPARE(window.player->geometry(), designed);
         QCOMPARE(window.instructionLabel->width(), labelWidth);
     } else {
-        QCOMPARE(window.player->geometry(),
-                 QRect(designed.topLeft(),
-                       QSize(twips::toPixels(9000), twips::toPixels(7000 - heightMargin))));
+        // The laid-out area, which the fullscreen window cuts at its own bottom edge.
+        QRect laidOut(designed.topLeft(),
+                      QSize(twips::toPixels(9000), twips::toPixels(7000 - heightMargin)));
+        if (kind == Kind::Fullscreen)
+            laidOut = laidOut.intersected(window.rect());
+        QCOMPARE(window.player->geometry(), laidOut);
         QCOMPARE(window.instructionLabel->width(), twips::toPixels(9000));
     }
 }

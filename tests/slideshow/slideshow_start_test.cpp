@@ -105,7 +105,9 @@ void SlideshowStartTest::roadOfOneShow() {
         item.shown = window->isVisible() && window->objectName() == "Form2";
         item.fullscreen = window->isFullScreen();
         item.black = window->palette().color(QPalette::Window) == Qt::black;
-        item.playerFills = player.geometry() == window->rect();
+        // Under the instruction line, down to the window's bottom edge and no further.
+        item.playerFills = player.width() == window->width() &&
+                           player.geometry().bottom() == window->rect().bottom();
         item.setUp = callsForItem(player);
         item.stopAt = show.state().stopAtSeconds;
         Show& playing = show.showOf(player);
