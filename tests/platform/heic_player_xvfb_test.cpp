@@ -3,6 +3,7 @@
 // picture while everything the player tells keeps the photo's own path.
 #include "GeneratedHeif.h"
 #include "GeneratedMedia.h"
+#include "PicturePixels.h"
 #include "playback/MpvPlayer.h"
 
 #include <QDir>
@@ -26,24 +27,6 @@ struct PlayerWindow {
     MpvPlayer* player = new MpvPlayer(window);
     QList<int> states;
 };
-
-QWidget* surface(MpvPlayer* player) {
-    return player->findChild<QWidget*>(QStringLiteral("video"));
-}
-
-QColor pixelAt(MpvPlayer* player, QPoint at) {
-    const QPoint global = surface(player)->mapToGlobal(at);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, global.x(), global.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-}
-
-bool looksLike(const QColor& actual, const QColor& expected) {
-    return std::abs(actual.red() - expected.red()) < 40 &&
-           std::abs(actual.green() - expected.green()) < 40 &&
-           std::abs(actual.blue() - expected.blue()) < 40;
-}
 
 } // namespace
 
@@ -107,9 +90,9 @@ void HeicPlayerXvfbTest::playsForItsPictureTime() {
     // What the player tells about its item is about the photo, not the decoded copy.
     QCOMPARE(w.player->URL(), media("green.heic"));
     QCOMPARE(w.player->duration(), 2.0);
-    const QPoint centre = surface(w.player)->rect().center();
-    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(w.player, centre), Qt::green),
-                              qPrintable(pixelAt(w.player, centre).name()), 5000);
+    const QPoint centre = PictureSurface(*w.player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*w.player, centre), Qt::green),
+                              qPrintable(ShownInPicture(*w.player, centre).name()), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStateStopped), 30000);
     // The picture's own clock: never shorter than its time, however loaded the machine.
     QVERIFY2(sinceStart.elapsed() >= 1900, qPrintable(QString::number(sinceStart.elapsed())));
@@ -127,17 +110,17 @@ void HeicPlayerXvfbTest::showsATurnedPhotoUpright() {
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     w.player->setURL(media("turned.heic"));
     QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 30000);
-    const QPoint centre = surface(w.player)->rect().center();
+    const QPoint centre = PictureSurface(*w.player)->rect().center();
     // As stored, the red half would be on the left and the blue on the right.
     const QPoint upperRight = centre + QPoint(60, -120), lowerLeft = centre + QPoint(-60, 120);
-    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(w.player, upperRight), Qt::red),
-                              qPrintable(pixelAt(w.player, upperRight).name()), 5000);
-    QVERIFY2(looksLike(pixelAt(w.player, lowerLeft), Qt::blue),
-             qPrintable(pixelAt(w.player, lowerLeft).name()));
+    QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*w.player, upperRight), Qt::red),
+                              qPrintable(ShownInPicture(*w.player, upperRight).name()), 5000);
+    QVERIFY2(LooksLike(ShownInPicture(*w.player, lowerLeft), Qt::blue),
+             qPrintable(ShownInPicture(*w.player, lowerLeft).name()));
     // Beside the upright photo: the player's black.
     const QPoint beside = centre + QPoint(240, 0);
-    QVERIFY2(looksLike(pixelAt(w.player, beside), Qt::black),
-             qPrintable(pixelAt(w.player, beside).name()));
+    QVERIFY2(LooksLike(ShownInPicture(*w.player, beside), Qt::black),
+             qPrintable(ShownInPicture(*w.player, beside).name()));
 }
 
 void HeicPlayerXvfbTest::unreadableFileFails_data() {

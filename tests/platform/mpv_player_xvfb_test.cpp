@@ -1,6 +1,7 @@
 // MpvPlayer with its video window on a real (virtual) display: what it draws, as read back from
 // the screen, its controls, and many players living and dying at once.
 #include "GeneratedMedia.h"
+#include "PicturePixels.h"
 #include "RunningProgram.h"
 #include "playback/MpvPlayer.h"
 #include "playback/TransportBar.h"
@@ -23,25 +24,6 @@ struct PlayerWindow {
     QPointer<QWidget> window = new QWidget;
     MpvPlayer* player = new MpvPlayer(window);
 };
-
-QWidget* surface(MpvPlayer* player) {
-    return player->findChild<QWidget*>(QStringLiteral("video"));
-}
-
-// What the screen shows there.
-QColor pixelAt(MpvPlayer* player, QPoint at) {
-    const QPoint global = surface(player)->mapToGlobal(at);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, global.x(), global.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-}
-
-bool looksLike(const QColor& actual, const QColor& expected) {
-    return std::abs(actual.red() - expected.red()) < 40 &&
-           std::abs(actual.green() - expected.green()) < 40 &&
-           std::abs(actual.blue() - expected.blue()) < 40;
-}
 
 } // namespace
 
@@ -87,9 +69,9 @@ void MpvPlayerXvfbTest::playsASolidClipInItsColour() {
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
-    const QPoint centre = surface(w.player)->rect().center();
-    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(w.player, centre), Qt::red),
-                              qPrintable(pixelAt(w.player, centre).name()), 5000);
+    const QPoint centre = PictureSurface(*w.player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*w.player, centre), Qt::red),
+                              qPrintable(ShownInPicture(*w.player, centre).name()), 5000);
     delete w.window;
 }
 
@@ -112,11 +94,11 @@ void MpvPlayerXvfbTest::keepsOwnSizeWhenNotStretched() {
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     w.player->setURL(media("blue.png"));
     QTRY_COMPARE_WITH_TIMEOUT(w.player->playState(), int(PlayStatePlaying), 10000);
-    const QPoint centre = surface(w.player)->rect().center();
-    QTRY_VERIFY_WITH_TIMEOUT(looksLike(pixelAt(w.player, centre), Qt::blue), 5000);
+    const QPoint centre = PictureSurface(*w.player)->rect().center();
+    QTRY_VERIFY_WITH_TIMEOUT(LooksLike(ShownInPicture(*w.player, centre), Qt::blue), 5000);
     const QPoint beside = centre + QPoint(160, 0);
-    QVERIFY2(looksLike(pixelAt(w.player, beside), besideTheMiddle),
-             qPrintable(pixelAt(w.player, beside).name()));
+    QVERIFY2(LooksLike(ShownInPicture(*w.player, beside), besideTheMiddle),
+             qPrintable(ShownInPicture(*w.player, beside).name()));
     delete w.window;
 }
 
@@ -130,11 +112,11 @@ void MpvPlayerXvfbTest::transportBarOnlyWithFullUi() {
     QTRY_VERIFY(bar->isVisible());
     QVERIFY(bar->height() > 0);
     QCOMPARE(bar->geometry().bottom(), w.player->rect().bottom());
-    QTRY_COMPARE(surface(w.player)->height() + bar->height(), w.player->height());
+    QTRY_COMPARE(PictureSurface(*w.player)->height() + bar->height(), w.player->height());
 
     w.player->setUiMode("none");
     QVERIFY(!bar->isVisible());
-    QTRY_COMPARE(surface(w.player)->height(), w.player->height());
+    QTRY_COMPARE(PictureSurface(*w.player)->height(), w.player->height());
     delete w.window;
 }
 
@@ -144,7 +126,7 @@ void MpvPlayerXvfbTest::clickOnTheVideo() {
     QVERIFY(QTest::qWaitForWindowExposed(w.window));
     QSignalSpy clicks(w.player, &MediaPlayer::Click);
     // Through the display server, which hands it to whichever window is under the pointer.
-    const QPoint at = surface(w.player)->mapToGlobal(QPoint(100, 50));
+    const QPoint at = PictureSurface(*w.player)->mapToGlobal(QPoint(100, 50));
     QVERIFY(xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
                      "click", "1"}));
     QTRY_COMPARE(clicks.count(), 1);
@@ -182,9 +164,9 @@ void MpvPlayerXvfbTest::movesToAnotherWindowWhilePlaying() {
     first.player->setParent(&second);
     first.player->show();
     delete first.window;
-    const QPoint centre = surface(first.player)->rect().center();
-    QTRY_VERIFY2_WITH_TIMEOUT(looksLike(pixelAt(first.player, centre), Qt::red),
-                              qPrintable(pixelAt(first.player, centre).name()), 5000);
+    const QPoint centre = PictureSurface(*first.player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*first.player, centre), Qt::red),
+                              qPrintable(ShownInPicture(*first.player, centre).name()), 5000);
     // Frames still flow: the position follows the video, so it stands still if they stall.
     const double movedAt = first.player->currentPosition();
     QTRY_VERIFY_WITH_TIMEOUT(first.player->currentPosition() > movedAt + 1, 10000);

@@ -3,6 +3,7 @@
 // as long, and with the play length ticked a picture stays the play length. Then the program
 // itself, showing .jpeg photos.
 #include "GeneratedMedia.h"
+#include "PicturePixels.h"
 #include "RunningProgram.h"
 #include "ShowFixture.h"
 #include "playback/MpvPlayer.h"
@@ -25,21 +26,6 @@ constexpr int kPlayLengthSeconds = 3;
 constexpr double kHangGuardSeconds = 30;
 
 // What the screen shows at the middle of the player's picture.
-QColor colourShown(MediaPlayer& player) {
-    const auto* video = player.findChild<QWidget*>(QStringLiteral("video"));
-    const QPoint at = video->mapToGlobal(video->rect().center());
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, at.x(), at.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
-}
-
-bool looksLike(const QColor& actual, const QColor& expected) {
-    return std::abs(actual.red() - expected.red()) < 40 &&
-           std::abs(actual.green() - expected.green()) < 40 &&
-           std::abs(actual.blue() - expected.blue()) < 40;
-}
-
 // One picture as its player showed it, by the player's own events and clock.
 struct ShownPicture {
     double duration = 0;          // as the player reported it once playing
@@ -59,7 +45,7 @@ public:
             m_current.lastPosition = std::max(m_current.lastPosition, currentPosition());
             // Well past one run, the animation shows its first frame again only if it loops.
             if (oneRunSeconds > 0 && currentPosition() > 2 * oneRunSeconds &&
-                looksLike(colourShown(*this), firstFrame))
+                LooksLike(ShownInPicture(*this, PictureSurface(*this)->rect().center()), firstFrame))
                 m_current.firstFrameAgain = true;
         });
         connect(this, &MediaPlayer::PlayStateChange, this, [this, &shown](int state) {
