@@ -110,7 +110,7 @@ QColor middleOfTheScreen() {
 // The key typed in the fullscreen show's window, as a person types it there.
 bool typeInTheShow(const QString& key) {
     const std::optional<QString> player = waitForWindowNamed(kFullscreenShowTitle);
-    return player && xdotool({"windowactivate", "--sync", *player}) && xdotool({"key", key});
+    return player && activateWindow(*player) && xdotool({"key", key});
 }
 
 } // namespace
@@ -123,6 +123,7 @@ private slots:
     void commandsActAsTheKeys();
     void lockRefusesStopAndQuit();
     void playStartsTheSavedShow();
+    void wallFollowsTheWindowActiveLast();
     void nameOfItsOwnBesideAnotherProgram_data();
     void nameOfItsOwnBesideAnotherProgram();
 
@@ -296,6 +297,50 @@ void MediaControlsTest::playStartsTheSavedShow() {
     QVERIFY(waitForWindowNamed(kFullscreenShowTitle));
     QVERIFY(shows(controls, 0, "Playing"));
     QCOMPARE(controls.property(kPlayer, "CanGoNext").toBool(), true);
+}
+
+void MediaControlsTest::wallFollowsTheWindowActiveLast() {
+    PrivateSessionBus bus;
+    QVERIFY(bus.started());
+    TempSettings settings;
+    // Two windows in order: the first starts with clip 1, the second with clip 2.
+    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=False\nOption2=False\nOption3=True\n"
+                                     "Number%20Of%20Videos=2\nOption4=False\nOption5=True\n"
+                                     "Infinite%20Loop=1\n")
+                          .arg(m_clips.join(';')));
+    QProcessEnvironment environment = bus.programEnvironment();
+    environment.insert("XDG_CONFIG_HOME", settings.folder());
+    RunningProgram program(environment);
+    QVERIFY(program.start({"--start"}));
+    MediaControlsClient controls(bus.connection(), kName);
+    QVERIFY(QTest::qWaitFor([&] { return controls.onBus(); }, 30000));
+    // A window's caption keeps naming the item it started with.
+    const std::optional<QString> first = waitForWindowNamed("^Now playing .*clip 1");
+    const std::optional<QString> second = waitForWindowNamed("^Now playing .*clip 2");
+    QVERIFY(first && second);
+    const auto showing = [&](const QString& window, int item) {
+        return QTest::qWaitFor([&] { return LooksLike(colourInMiddleOf(window), m_colours[item]); },
+                               30000);
+    };
+    QVERIFY(showing(*first, 0) && showing(*second, 1));
+
+    // Each Next goes to the window active last, and the controls name what it shows.
+    const struct {
+        const QString& window;
+        int itemBefore;
+        int itemAfter;
+    } turns[] = {{*first, 0, 2}, {*second, 1, 0}};
+    for (const auto& turn : turns) {
+        QVERIFY(activateWindow(turn.window));
+        QVERIFY(
+            QTest::qWaitFor([&] { return controls.url() == addressOf(turn.itemBefore); }, 30000));
+        QCOMPARE(controls.call(kPlayer, "Next").type(), QDBusMessage::ReplyMessage);
+        QVERIFY(
+            QTest::qWaitFor([&] { return controls.url() == addressOf(turn.itemAfter); }, 30000));
+        QVERIFY(showing(turn.window, turn.itemAfter));
+    }
+    // The first window kept what the first Next gave it.
+    QVERIFY(showing(*first, 2));
 }
 
 void MediaControlsTest::nameOfItsOwnBesideAnotherProgram_data() {
