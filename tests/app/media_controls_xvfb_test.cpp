@@ -113,6 +113,29 @@ bool typeInTheShow(const QString& key) {
     return player && activateWindow(*player) && xdotool({"key", key});
 }
 
+// The program on a session bus of its own, with the settings the test saves, and its media
+// controls seen from that bus.
+struct ProgramOnItsOwnBus {
+    PrivateSessionBus bus;
+    TempSettings settings;
+    std::optional<RunningProgram> program;
+    std::optional<MediaControlsClient> controls;
+
+    // Starts the program and waits until its controls are on the bus, under the name of its
+    // own instance (`instanceName`) or the plain one.
+    bool start(const QStringList& arguments, bool instanceName = false) {
+        QProcessEnvironment environment = bus.programEnvironment();
+        environment.insert("XDG_CONFIG_HOME", settings.folder());
+        program.emplace(environment);
+        if (!bus.started() || !program->start(arguments))
+            return false;
+        const qint64 pid = program->process().processId();
+        controls.emplace(bus.connection(),
+                         instanceName ? kName + QStringLiteral(".instance%1").arg(pid) : kName);
+        return QTest::qWaitFor([&] { return controls->onBus(); }, 30000);
+    }
+};
+
 } // namespace
 
 class MediaControlsTest : public QObject {
@@ -128,7 +151,8 @@ private slots:
     void nameOfItsOwnBesideAnotherProgram();
 
 private:
-    void saveShow(const TempSettings& settings) const;
+    // Saves a looping show of the clips in order: fullscreen, or a wall of `wallWindows`.
+    void saveShow(const TempSettings& settings, int wallWindows = 0) const;
     // Waits until the controls name clip `item` (none: -1, once the show is over) in `status`,
     // and until the screen shows that clip.
     bool shows(MediaControlsClient& controls, int item, const QString& status) const;
@@ -154,11 +178,14 @@ void MediaControlsTest::initTestCase() {
     QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
 }
 
-void MediaControlsTest::saveShow(const TempSettings& settings) const {
-    // Fullscreen, in order, looping.
-    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\nOption3=False\n"
-                                     "Option4=False\nOption5=True\nInfinite%20Loop=1\n")
-                          .arg(m_clips.join(';')));
+void MediaControlsTest::saveShow(const TempSettings& settings, int wallWindows) const {
+    const QString wall = wallWindows > 0 ? QStringLiteral("True") : QStringLiteral("False");
+    const QString fullscreen = wallWindows > 0 ? QStringLiteral("False") : QStringLiteral("True");
+    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=%2\nOption2=False\nOption3=%3\n"
+                                     "Number%20Of%20Videos=%4\nOption4=False\nOption5=True\n"
+                                     "Infinite%20Loop=1\n")
+                          .arg(m_clips.join(';'), fullscreen, wall)
+                          .arg(wallWindows));
 }
 
 bool MediaControlsTest::shows(MediaControlsClient& controls, int item,
@@ -204,16 +231,10 @@ void MediaControlsTest::commandsActAsTheKeys() {
         {"PlayPause", "c", 2, "Paused"}, {"PlayPause", "x", 2, "Playing"},
         {"Stop", "v", -1, "Stopped"},
     };
-    PrivateSessionBus bus;
-    QVERIFY(bus.started());
-    TempSettings settings;
-    saveShow(settings);
-    QProcessEnvironment environment = bus.programEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    RunningProgram program(environment);
-    QVERIFY(program.start({"--start"}));
-    MediaControlsClient controls(bus.connection(), kName);
-    QVERIFY(QTest::qWaitFor([&] { return controls.onBus(); }, 30000));
+    ProgramOnItsOwnBus run;
+    saveShow(run.settings);
+    QVERIFY(run.start({"--start"}));
+    MediaControlsClient& controls = *run.controls;
     QVERIFY(shows(controls, 0, "Playing"));
 
     int item = 0;
@@ -240,25 +261,19 @@ void MediaControlsTest::commandsActAsTheKeys() {
         status = QString::fromLatin1(step.status);
     }
     // Stop ends the show, not the program.
-    QCOMPARE(program.process().state(), QProcess::Running);
+    QCOMPARE(run.program->process().state(), QProcess::Running);
 }
 
 void MediaControlsTest::lockRefusesStopAndQuit() {
-    PrivateSessionBus bus;
-    QVERIFY(bus.started());
-    TempSettings settings;
-    saveShow(settings);
+    ProgramOnItsOwnBus run;
+    saveShow(run.settings);
     {
         SettingsStore store;
         SetPasswordLock(store, QStringLiteral("1"), QStringLiteral("pw"));
         store.flush();
     }
-    QProcessEnvironment environment = bus.programEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    RunningProgram program(environment);
-    QVERIFY(program.start({"--start"}));
-    MediaControlsClient controls(bus.connection(), kName);
-    QVERIFY(QTest::qWaitFor([&] { return controls.onBus(); }, 30000));
+    QVERIFY(run.start({"--start"}));
+    MediaControlsClient& controls = *run.controls;
     QVERIFY(shows(controls, 0, "Playing"));
 
     for (const auto& [interface, method] :
@@ -274,20 +289,14 @@ void MediaControlsTest::lockRefusesStopAndQuit() {
     QCOMPARE(controls.call(kPlayer, "Pause").type(), QDBusMessage::ReplyMessage);
     QVERIFY(shows(controls, 1, "Paused"));
     QVERIFY(!AnyWindowNamed(kPasswordDialogTitle));
-    QCOMPARE(program.process().state(), QProcess::Running);
+    QCOMPARE(run.program->process().state(), QProcess::Running);
 }
 
 void MediaControlsTest::playStartsTheSavedShow() {
-    PrivateSessionBus bus;
-    QVERIFY(bus.started());
-    TempSettings settings;
-    saveShow(settings);
-    QProcessEnvironment environment = bus.programEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    RunningProgram program(environment);
-    QVERIFY(program.start());
-    MediaControlsClient controls(bus.connection(), kName);
-    QVERIFY(QTest::qWaitFor([&] { return controls.onBus(); }, 30000));
+    ProgramOnItsOwnBus run;
+    saveShow(run.settings);
+    QVERIFY(run.start({}));
+    MediaControlsClient& controls = *run.controls;
     // Play is offered once the lists have loaded.
     QVERIFY(QTest::qWaitFor([&] { return controls.property(kPlayer, "CanPlay").toBool(); }, 30000));
     QCOMPARE(controls.status(), QStringLiteral("Stopped"));
@@ -300,20 +309,11 @@ void MediaControlsTest::playStartsTheSavedShow() {
 }
 
 void MediaControlsTest::wallFollowsTheWindowActiveLast() {
-    PrivateSessionBus bus;
-    QVERIFY(bus.started());
-    TempSettings settings;
-    // Two windows in order: the first starts with clip 1, the second with clip 2.
-    settings.writeRaw(QStringLiteral("Videos=\"%1\"\nOption1=False\nOption2=False\nOption3=True\n"
-                                     "Number%20Of%20Videos=2\nOption4=False\nOption5=True\n"
-                                     "Infinite%20Loop=1\n")
-                          .arg(m_clips.join(';')));
-    QProcessEnvironment environment = bus.programEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    RunningProgram program(environment);
-    QVERIFY(program.start({"--start"}));
-    MediaControlsClient controls(bus.connection(), kName);
-    QVERIFY(QTest::qWaitFor([&] { return controls.onBus(); }, 30000));
+    ProgramOnItsOwnBus run;
+    // The first window starts with clip 1, the second with clip 2.
+    saveShow(run.settings, 2);
+    QVERIFY(run.start({"--start"}));
+    MediaControlsClient& controls = *run.controls;
     // A window's caption keeps naming the item it started with.
     const std::optional<QString> first = waitForWindowNamed("^Now playing .*clip 1");
     const std::optional<QString> second = waitForWindowNamed("^Now playing .*clip 2");
@@ -351,30 +351,20 @@ void MediaControlsTest::nameOfItsOwnBesideAnotherProgram_data() {
 
 void MediaControlsTest::nameOfItsOwnBesideAnotherProgram() {
     QFETCH(bool, nameTaken);
-    PrivateSessionBus bus;
-    QVERIFY(bus.started());
-    QDBusConnection other = bus.connection();
+    ProgramOnItsOwnBus run;
     if (nameTaken)
-        QVERIFY(other.registerService(kName));
-    TempSettings settings;
-    saveShow(settings);
-    QProcessEnvironment environment = bus.programEnvironment();
-    environment.insert("XDG_CONFIG_HOME", settings.folder());
-    RunningProgram program(environment);
-    QVERIFY(program.start());
-    const QString name =
-        nameTaken ? kName + QStringLiteral(".instance%1").arg(program.process().processId())
-                  : kName;
-    MediaControlsClient controls(other, name);
-    QVERIFY2(QTest::qWaitFor([&] { return controls.onBus(); }, 30000), qPrintable(name));
+        QVERIFY(run.bus.connection().registerService(kName));
+    saveShow(run.settings);
+    QVERIFY(run.start({}, nameTaken));
+    MediaControlsClient& controls = *run.controls;
     const QString root = QStringLiteral("org.mpris.MediaPlayer2");
     QCOMPARE(controls.property(root, "Identity").toString(), QStringLiteral("Kestrelview"));
     QCOMPARE(controls.property(root, "DesktopEntry").toString(), QStringLiteral("kestrelview"));
     QCOMPARE(controls.property(root, "CanQuit").toBool(), true);
     // Quit closes the program as closing its main window does.
     QCOMPARE(controls.call(root, "Quit").type(), QDBusMessage::ReplyMessage);
-    QVERIFY(program.process().waitForFinished(60000));
-    QCOMPARE(program.process().exitCode(), 0);
+    QVERIFY(run.program->process().waitForFinished(60000));
+    QCOMPARE(run.program->process().exitCode(), 0);
 }
 
 QTEST_MAIN(MediaControlsTest)
