@@ -30,6 +30,8 @@ const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kFullscreenShowTitle = QStringLiteral("^Slideshow$");
+// Longer than any test runs.
+constexpr int kClipSeconds = 120;
 
 // A map sent as a{sv}, as the bus hands it over.
 QVariantMap mapOf(const QVariant& value) {
@@ -67,6 +69,12 @@ public:
     }
     QString status() { return property(kPlayer, "PlaybackStatus").toString(); }
     QString url() { return urlIn(property(kPlayer, "Metadata")); }
+    // The length of the item named, in microseconds; 0 until it is known, once the item plays.
+    qlonglong length() {
+        return mapOf(property(kPlayer, "Metadata"))
+            .value(QStringLiteral("mpris:length"))
+            .toLongLong();
+    }
 
     // What the signals have said of one property, in the order they came.
     const QVariantList& signalled(const QString& property) { return m_signalled[property]; }
@@ -147,6 +155,7 @@ private slots:
     void lockRefusesStopAndQuit();
     void playStartsTheSavedShow();
     void wallFollowsTheWindowActiveLast();
+    void runsOnWithoutASessionBus();
     void nameOfItsOwnBesideAnotherProgram_data();
     void nameOfItsOwnBesideAnotherProgram();
 
@@ -170,7 +179,7 @@ void MediaControlsTest::initTestCase() {
     // A blank in a name: the address the controls give is encoded.
     for (int k = 0; k < m_colours.size(); ++k) {
         m_clips << generateMedia(m_media.path(), QStringLiteral("clip %1.mp4").arg(k + 1),
-                                 {.seconds = 120, .colour = m_colours[k], .audio = false});
+                                 {.seconds = kClipSeconds, .colour = m_colours[k], .audio = false});
         QVERIFY(!m_clips.last().isEmpty());
     }
     m_windowManager.emplace();
@@ -191,15 +200,21 @@ void MediaControlsTest::saveShow(const TempSettings& settings, int wallWindows) 
 bool MediaControlsTest::shows(MediaControlsClient& controls, int item,
                               const QString& status) const {
     const QString url = addressOf(item);
+    // A clip that plays has its length known: a command given before would find it loading.
+    const auto lengthKnown = [&] {
+        return item < 0 || std::abs(controls.length() - kClipSeconds * 1000000) < 1000000;
+    };
     const bool named = QTest::qWaitFor(
-        [&] { return controls.url() == url && controls.status() == status; }, 30000);
+        [&] { return controls.url() == url && controls.status() == status && lengthKnown(); },
+        30000);
     const bool onScreen =
         item < 0 ? QTest::qWaitFor([] { return !AnyWindowNamed(kFullscreenShowTitle); }, 30000)
                  : QTest::qWaitFor([&] { return LooksLike(middleOfTheScreen(), m_colours[item]); },
                                    30000);
     if (!named || !onScreen)
-        qWarning("Wanted %s, %s; the controls name %s, %s; the screen shows %s", qPrintable(url),
-                 qPrintable(status), qPrintable(controls.url()), qPrintable(controls.status()),
+        qWarning("Wanted %s, %s; the controls name %s, %s, %lld us; the screen shows %s",
+                 qPrintable(url), qPrintable(status), qPrintable(controls.url()),
+                 qPrintable(controls.status()), controls.length(),
                  qPrintable(middleOfTheScreen().name()));
     return named && onScreen;
 }
@@ -341,6 +356,22 @@ void MediaControlsTest::wallFollowsTheWindowActiveLast() {
     }
     // The first window kept what the first Next gave it.
     QVERIFY(showing(*first, 2));
+}
+
+void MediaControlsTest::runsOnWithoutASessionBus() {
+    TempSettings settings;
+    saveShow(settings);
+    QProcessEnvironment environment = settings.programEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_media.filePath("no-bus"));
+    RunningProgram program(environment);
+    QVERIFY(program.start());
+    QVERIFY(program.clickStartSlideshow());
+    QVERIFY(waitForWindowNamed(kFullscreenShowTitle));
+    QVERIFY(QTest::qWaitFor([&] { return LooksLike(middleOfTheScreen(), m_colours[0]); }, 30000));
+    // Said once, and nothing else of the bus.
+    const QStringList said = program.errorOutput().split('\n').filter("bus", Qt::CaseInsensitive);
+    QCOMPARE(said, QStringList{"No session bus: the desktop's media controls cannot reach the "
+                               "program."});
 }
 
 void MediaControlsTest::nameOfItsOwnBesideAnotherProgram_data() {
