@@ -392,6 +392,18 @@ void MediaControlsTest::nameOfItsOwnBesideAnotherProgram() {
     QCOMPARE(controls.property(root, "Identity").toString(), QStringLiteral("Kestrelview"));
     QCOMPARE(controls.property(root, "DesktopEntry").toString(), QStringLiteral("kestrelview"));
     QCOMPARE(controls.property(root, "CanQuit").toBool(), true);
+    QCOMPARE(controls.property(root, "CanRaise").toBool(), true);
+    // Raise brings the main window back from the task bar.
+    const QString mainWindow = run.program->mainWindow();
+    const auto mainWindowShown = [&] {
+        return xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$"})
+            .value_or(QStringList())
+            .contains(mainWindow);
+    };
+    QVERIFY(xdotool({"windowminimize", "--sync", mainWindow}));
+    QVERIFY(QTest::qWaitFor([&] { return !mainWindowShown(); }, 30000));
+    QCOMPARE(controls.call(root, "Raise").type(), QDBusMessage::ReplyMessage);
+    QVERIFY(QTest::qWaitFor(mainWindowShown, 30000));
     // Quit closes the program as closing its main window does.
     QCOMPARE(controls.call(root, "Quit").type(), QDBusMessage::ReplyMessage);
     QVERIFY(run.program->process().waitForFinished(60000));
