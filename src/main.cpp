@@ -3,8 +3,10 @@
 #include "app/MainWindow.h"
 #include "app/ProgramFolder.h"
 #include "app/ProgramStatus.h"
+#include "app/ShowMediaControls.h"
 #include "app/TerminationSignals.h"
 #include "app/WarningWatch.h"
+#include "platform/MprisControls.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
 #include "platform/SettingsStore.h"
@@ -61,6 +63,9 @@ int main(int argc, char* argv[]) {
     ProgramStatus status(ProgramStatus::defaultPath(), window.slideshow(), window);
     QObject::connect(&window, &MainWindow::waitingForMediaChanged, &status,
                      &ProgramStatus::setWaitingForMedia);
+    const ShowMediaControls mediaControls(window, [](MediaControlHandler& handler) {
+        return std::make_unique<MprisControls>(handler);
+    });
     // Queued: a warning may come from any thread, and the status is written on this one.
     WarningWatch warnings([&status](const QString& line) {
         QMetaObject::invokeMethod(

@@ -35,6 +35,8 @@ public:
     // Starts the show as the Start button does, once start-up has restored the lists and
     // rebuilt the play list (at once if it has).
     void startSlideshowOnceLoaded();
+    // The Start Slideshow button's command.
+    void startSlideshow();
 
     // Stores a password still being typed; call before anything reads "Password".
     void commitPassword();
@@ -134,7 +136,6 @@ private:
     void saveBeforeClosing();
     void unloadPlayerWindows();
 
-    void startSlideshow();
     // How many items a show of the options as they stand needs: one for each window of a wall.
     int itemsForTheShow() const;
 

@@ -49,6 +49,11 @@ public:
     // dialog waits for an answer.
     void showInFront();
 
+    // A command key (B, Z, X, C or V) given from outside the window, by the desktop's media
+    // controls: the show acts on it as on the key typed here. The typing of "hide" stays as it
+    // stands.
+    void giveCommandKey(int keyAscii) { emit keyTyped(keyAscii); }
+
     // Label width = window width, player width = window width, player height = window height
     // less `heightMargin` twips; nothing while minimised.
     void fitPlayer(int heightMargin);

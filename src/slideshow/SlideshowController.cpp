@@ -58,6 +58,10 @@ bool SlideshowController::isShowRunning() const {
     return isSingleWindowShowRunning() || !m_windows.loaded().isEmpty();
 }
 
+PlayerWindow* SlideshowController::singleShowWindow() const {
+    return m_singleShow ? m_singleShow->currentWindow() : nullptr;
+}
+
 void SlideshowController::requestStop() {
     for (const QPointer<Show>& show : std::as_const(m_shows))
         if (show)

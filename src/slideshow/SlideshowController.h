@@ -38,6 +38,8 @@ public:
     bool isShowRunning() const;
     // True until the fullscreen or sizeable show has played its last item.
     bool isSingleWindowShowRunning() const { return !m_singleShow.isNull(); }
+    // The window the fullscreen or sizeable show plays its item in; none while none does.
+    PlayerWindow* singleShowWindow() const;
 
     // The play list has been replaced: every show, and the in-order position, go on from the
     // item where they stood.

@@ -20,35 +20,9 @@
 
 namespace {
 
-// The colour the screen shows in the middle of the window, where its picture is.
-// Types `key` into `window` once it is the active window: one that comes up later may take the
-// focus from it.
+// Types `key` into `window` once it is the active window.
 bool typeInto(const QString& window, const QString& key) {
-    const bool active = QTest::qWaitFor(
-        [&] {
-            const std::optional<QStringList> now = xdotool({"getactivewindow"});
-            if (now && now->value(0) == window)
-                return true;
-            xdotool({"windowactivate", "--sync", window});
-            return false;
-        },
-        60000);
-    return active && xdotool({"key", key});
-}
-
-QColor middleOf(const QString& window) {
-    const QStringList shell =
-        xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList());
-    const auto value = [&shell](const char* name) {
-        const QStringList found =
-            shell.filter(QRegularExpression(QStringLiteral("^%1=").arg(name)));
-        return found.isEmpty() ? -1 : found.first().section('=', 1).toInt();
-    };
-    const QPoint middle(value("X") + value("WIDTH") / 2, value("Y") + value("HEIGHT") / 2);
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, middle.x(), middle.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
+    return activateWindow(window) && xdotool({"key", key});
 }
 
 bool near(const QColor& seen, const QColor& expected) {
@@ -139,7 +113,7 @@ std::optional<QString> WallWindowTest::startWall() {
     // In front of the main window, which may cover part of the wall.
     if (!xdotool({"windowactivate", "--sync", *window}))
         return std::nullopt;
-    if (!QTest::qWaitFor([&] { return near(middleOf(*window), Qt::red); }, 60000))
+    if (!QTest::qWaitFor([&] { return near(colourInMiddleOf(*window), Qt::red); }, 60000))
         return std::nullopt;
     return window;
 }
@@ -190,7 +164,7 @@ void WallWindowTest::windowEndedFromItShowsBlack() {
     QColor seen;
     const bool black = QTest::qWaitFor(
         [&] {
-            seen = middleOf(*window);
+            seen = colourInMiddleOf(*window);
             return near(seen, Qt::black);
         },
         20000);
@@ -201,7 +175,7 @@ void WallWindowTest::windowEndedFromItShowsBlack() {
 
     // The next key gives the window an item again, in order after the wall's two: the first.
     QVERIFY(xdotool({"key", "b"}));
-    QVERIFY2(QTest::qWaitFor([&] { return near(middleOf(*window), Qt::red); }, 60000),
+    QVERIFY2(QTest::qWaitFor([&] { return near(colourInMiddleOf(*window), Qt::red); }, 60000),
              "the window stayed black with its next item");
     QCOMPARE(m_program->process().state(), QProcess::Running);
 }

@@ -6,6 +6,7 @@
 // from its start to its end, also a service that comes on the bus only once the show runs, and
 // the X server's own saver stays off beside it.
 #include "GeneratedMedia.h"
+#include "PrivateSessionBus.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
 #include "WindowManager.h"
@@ -64,39 +65,13 @@ private:
     uint m_lastCookie = 0;
 };
 
-// A session bus of the test's own, on which the test offers the service when it chooses.
-class PrivateSessionBus {
-public:
-    PrivateSessionBus() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {"--session", "--nofork", "--print-address=1"});
-        if (QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 30000))
-            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-    ~PrivateSessionBus() {
-        QDBusConnection::disconnectFromBus(kConnection);
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    bool started() const { return !m_address.isEmpty(); }
-    // The program's environment, with this bus as its session bus.
-    QProcessEnvironment programEnvironment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_address);
-        return environment;
-    }
-    bool offer(ScreenSaverService& service) const {
-        QDBusConnection connection = QDBusConnection::connectToBus(m_address, kConnection);
-        return connection.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service,
-                                         QDBusConnection::ExportAllSlots) &&
-               connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
-    }
-
-private:
-    static inline const QString kConnection = QStringLiteral("session");
-    QProcess m_daemon;
-    QString m_address;
-};
+// Offers `service` on `bus`, as the desktop does.
+bool offer(const PrivateSessionBus& bus, ScreenSaverService& service) {
+    QDBusConnection connection = bus.connection();
+    return connection.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &service,
+                                     QDBusConnection::ExportAllSlots) &&
+           connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
+}
 
 bool setScreenSaverTimeout(int seconds) {
     const QString time = QString::number(seconds);
@@ -198,7 +173,7 @@ void ScreenSaverTest::heldThroughTheSessionService() {
     PrivateSessionBus bus;
     QVERIFY(bus.started());
     ScreenSaverService service;
-    QVERIFY(bus.offer(service));
+    QVERIFY(offer(bus, service));
     TempSettings settings;
     writeLoopingShow(settings);
     RunningProgram program(bus.programEnvironment());
@@ -226,7 +201,7 @@ void ScreenSaverTest::serviceArrivingDuringTheShowHeldOnce() {
     // The desktop's service comes some time after an autostarted show.
     QTest::qWait(3000);
     ScreenSaverService service;
-    QVERIFY(bus.offer(service));
+    QVERIFY(offer(bus, service));
     QVERIFY2(QTest::qWaitFor([&] { return service.holds.size() == 1; }, 30000),
              "the service that came during the show was given no hold");
 
@@ -240,7 +215,7 @@ void ScreenSaverTest::xServerHeldOffBesideTheService() {
     PrivateSessionBus bus;
     QVERIFY(bus.started());
     ScreenSaverService service;
-    QVERIFY(bus.offer(service));
+    QVERIFY(offer(bus, service));
     TempSettings settings;
     writeLoopingShow(settings);
     XScreenSaver saver;

@@ -1,6 +1,10 @@
 #include "RunningProgram.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <cstdio>
 
@@ -39,6 +43,33 @@ std::optional<QString> waitForWindowNamed(const QString& pattern, int millisecon
     const std::optional<QStringList> windows = waitForWindowsNamed(
         pattern, [](const QStringList& found) { return !found.isEmpty(); }, milliseconds);
     return windows ? std::optional(windows->first()) : std::nullopt;
+}
+
+bool activateWindow(const QString& window, int milliseconds) {
+    return QTest::qWaitFor(
+        [&] {
+            const std::optional<QStringList> now = xdotool({"getactivewindow"});
+            if (now && now->value(0) == window)
+                return true;
+            xdotool({"windowactivate", "--sync", window});
+            return false;
+        },
+        milliseconds);
+}
+
+QColor colourInMiddleOf(const QString& window) {
+    const QStringList shell =
+        xdotool({"getwindowgeometry", "--shell", window}).value_or(QStringList());
+    const auto value = [&shell](const char* name) {
+        const QStringList found =
+            shell.filter(QRegularExpression(QStringLiteral("^%1=").arg(name)));
+        return found.isEmpty() ? -1 : found.first().section('=', 1).toInt();
+    };
+    const QPoint middle(value("X") + value("WIDTH") / 2, value("Y") + value("HEIGHT") / 2);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, middle.x(), middle.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
 RunningProgram::RunningProgram(const QProcessEnvironment& environment)

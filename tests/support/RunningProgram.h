@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QProcess>
 #include <QStringList>
 #include <functional>
@@ -18,6 +19,12 @@ waitForWindowsNamed(const QString& pattern, const std::function<bool(const QStri
                     int milliseconds = 60000);
 // The first visible window whose name matches `pattern`, once there is one.
 std::optional<QString> waitForWindowNamed(const QString& pattern, int milliseconds = 60000);
+
+// Makes `window` the active window and waits until it is: one that comes up later may take the
+// focus from it, so it is asked again until it holds.
+bool activateWindow(const QString& window, int milliseconds = 60000);
+// The colour the screen shows in the middle of `window`, where a player window's picture is.
+QColor colourInMiddleOf(const QString& window);
 
 // The program binary itself, started as a person starts it, on the test's display, with the
 // settings the environment points at.
