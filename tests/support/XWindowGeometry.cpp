@@ -38,10 +38,19 @@ std::optional<QRect> clientArea(const QString& window) {
 
 std::optional<QRect> outerEdges(const QString& window) {
     const std::optional<QList<int>> frame = cardinals("_NET_FRAME_EXTENTS", window);
-    const std::optional<QRect> client = clientArea(window);
-    if (!frame || frame->size() != 4 || !client)
+    if (!frame || frame->size() != 4)
         return std::nullopt;
-    return client->marginsAdded(QMargins((*frame)[0], (*frame)[2], (*frame)[1], (*frame)[3]));
+    // xwininfo gives the client's place on the screen also inside a frame, where xdotool does not.
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {"-id", window});
+    if (!xwininfo.waitForFinished() || xwininfo.exitCode() != 0)
+        return std::nullopt;
+    QHash<QString, int> field;
+    for (const QString& line : QString::fromLocal8Bit(xwininfo.readAllStandardOutput()).split('\n'))
+        field.insert(line.section(':', 0, 0).trimmed(), line.section(':', 1).trimmed().toInt());
+    const QRect client(field.value("Absolute upper-left X"), field.value("Absolute upper-left Y"),
+                       field.value("Width"), field.value("Height"));
+    return client.marginsAdded(QMargins((*frame)[0], (*frame)[2], (*frame)[1], (*frame)[3]));
 }
 
 std::optional<QRect> workArea() {
