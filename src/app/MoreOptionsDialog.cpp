@@ -30,8 +30,9 @@ const MoreOption kMoreOptions[] = {
      "window on "
      "screen, and follow the monitor when its size changes."},
     {settings_key::kShowOnEveryMonitor, "Show on every monitor",
-     "Fullscreen: every monitor gets a window of its own, each with its own items. Several "
-     "windows: every monitor gets its own wall. ESC and the password act on the whole show."},
+     "Fullscreen: every monitor gets a window of its own, each with its own items, and ESC or "
+     "the password in any of them ends the show on all. Several windows: every monitor gets its "
+     "own wall."},
 };
 
 } // namespace
