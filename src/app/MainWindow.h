@@ -65,6 +65,8 @@ public:
     QScreen* showScreen() const override;
     bool shuffleWithoutRepeats() const override;
     bool showFileName() const override;
+    bool fitWallToScreen() const override;
+    bool showOnEveryMonitor() const override;
 
     ListView* fileList;
     ListView* folderList;

@@ -235,3 +235,9 @@ bool MainWindow::shuffleWithoutRepeats() const {
 bool MainWindow::showFileName() const {
     return m_services.settings.isOn(settings_key::kShowFileName);
 }
+bool MainWindow::fitWallToScreen() const {
+    return m_services.settings.isOn(settings_key::kFitWallToScreen);
+}
+bool MainWindow::showOnEveryMonitor() const {
+    return m_services.settings.isOn(settings_key::kShowOnEveryMonitor);
+}

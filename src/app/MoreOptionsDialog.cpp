@@ -25,6 +25,14 @@ const MoreOption kMoreOptions[] = {
      "the windows of a wall never show the same item at once."},
     {settings_key::kShowFileName, "Show the file name",
      "For the first seconds of each item, its file name (and a photo's date) in a corner."},
+    {settings_key::kFitWallToScreen, "Fit the wall to the screen",
+     "The windows of \"Play this number of videos at once\" fill the monitor as a grid, every "
+     "window on "
+     "screen, and follow the monitor when its size changes."},
+    {settings_key::kShowOnEveryMonitor, "Show on every monitor",
+     "Fullscreen: every monitor gets a window of its own, each with its own items, and ESC or "
+     "the password in any of them ends the show on all. Several windows: every monitor gets its "
+     "own wall."},
 };
 
 } // namespace

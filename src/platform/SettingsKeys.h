@@ -32,5 +32,7 @@ inline const QString kResumePosition = QStringLiteral("Resume Position");
 inline const QString kPlayEveryFile = QStringLiteral("Play Every File");
 inline const QString kShuffleWithoutRepeats = QStringLiteral("Shuffle Without Repeats");
 inline const QString kShowFileName = QStringLiteral("Show File Name");
+inline const QString kFitWallToScreen = QStringLiteral("Fit Wall To Screen");
+inline const QString kShowOnEveryMonitor = QStringLiteral("Show On Every Monitor");
 
 } // namespace settings_key

@@ -58,6 +58,19 @@ QScreen* ShowScreen(const ShowOptions& options) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+QList<QScreen*> ShowScreens(const ShowOptions& options) {
+    QScreen* own = ShowScreen(options);
+    QList<QScreen*> screens;
+    if (own)
+        screens << own;
+    if (options.showOnEveryMonitor()) {
+        for (QScreen* other : QGuiApplication::screens())
+            if (other != own)
+                screens << other;
+    }
+    return screens;
+}
+
 bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const ShowContext& show,
                    ShowState& state, PlayerWindow& window, std::int32_t position) {
     MediaPlayer& player = *window.player;
@@ -79,12 +92,12 @@ bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const
 
 bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
                      const ShowContext& show, ShowState& state, PlayerWindow& window,
-                     std::int32_t position) {
+                     const QScreen* monitor, std::int32_t position) {
     MediaPlayer& player = *window.player;
     bool given = false;
     window.setBlackBackground();
-    if (const QScreen* screen = ShowScreen(show.options))
-        window.fillMonitor(screen->geometry());
+    if (monitor)
+        window.fillMonitor(monitor->geometry());
     report.step(labels.url, [&] {
         GiveItem(show, player, show.playList.item(position));
         given = true;

@@ -2,6 +2,7 @@
 
 #include "slideshow/ReportLabels.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ struct ShowState;
 // Where a show opens its windows: the monitor of the main window, else the primary one; none
 // without a screen.
 QScreen* ShowScreen(const ShowOptions& options);
+// The monitors a show opens its windows on: the show's monitor, and with the every-monitor
+// option each other one after it.
+QList<QScreen*> ShowScreens(const ShowOptions& options);
 
 // Black; caption "Now playing " and the path; the current file; URL; picture filling the
 // player, drawn windowless; mute or full volume; player width = window width - 90 twips. True
@@ -29,12 +33,12 @@ QScreen* ShowScreen(const ShowOptions& options);
 bool SizeableSetup(ErrorReport& report, const SizeableSetupLabels& labels, const ShowContext& show,
                    ShowState& state, PlayerWindow& window, std::int32_t position);
 
-// Black and fullscreen on the show's monitor; URL; the current file; picture filling the
-// player, drawn windowless; mute or full volume; no transport bar; player height = window height
-// - 200 twips, width = window width. True when the player was given the item.
+// Black and fullscreen on `monitor` (none: left where it is); URL; the current file; picture
+// filling the player, drawn windowless; mute or full volume; no transport bar; player height =
+// window height less 200 twips, width = window width. True when the player was given the item.
 bool FullscreenSetup(ErrorReport& report, const FullscreenSetupLabels& labels,
                      const ShowContext& show, ShowState& state, PlayerWindow& window,
-                     std::int32_t position);
+                     const QScreen* monitor, std::int32_t position);
 
 // What limits the current item: the play length, else a timed picture's time, else nothing.
 struct ItemLimit {

@@ -115,10 +115,14 @@ void Show::cut(Pane& pane) {
                      watchedStop(pane));
 }
 
+std::int32_t& Show::showStopPosition(Pane&) {
+    return m_state->stopAtSeconds;
+}
+
 void Show::limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& labels,
                      bool pictureIgnoresStart) {
     const ItemLimit limit = ItemLimit::of(m_show.options, m_state->currentFile);
-    WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit, 0);
+    WriteStopPosition(report, limit.showLabel(labels.stop), showStopPosition(pane), limit, 0);
     WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, 0);
     // The random start needs the item's duration, known once it plays; it follows when the
     // player reports that, so that no handler waits inside another.
@@ -173,7 +177,7 @@ bool Show::takeRandomStart(Pane& pane, int newState) {
         const std::int32_t start = MoveToRandomStart(report, labels, m_show, player(pane));
         const ItemLimit limit = ItemLimit::of(m_show.options, m_state->currentFile);
         const double added = limit.picture && pending.pictureIgnoresStart ? 0.0 : start;
-        WriteStopPosition(report, limit.showLabel(labels.stop), m_state->stopAtSeconds, limit,
+        WriteStopPosition(report, limit.showLabel(labels.stop), showStopPosition(pane), limit,
                           added);
         WriteStopPosition(report, limit.windowLabel(labels.stop), pane.ownStop, limit, added);
         KeepPictureTimeAfterStart(player(pane), m_show.options, start);

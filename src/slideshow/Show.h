@@ -102,6 +102,8 @@ protected:
 
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;
+    // The stop position that an item of `pane` writes where the show's one is written.
+    virtual std::int32_t& showStopPosition(Pane& pane);
     virtual void itemStateChanged(Pane& pane, int newState) = 0;
     virtual void closing(Pane& pane) = 0;
     virtual void resized(Pane& pane) = 0;

@@ -45,4 +45,8 @@ public:
     virtual bool shuffleWithoutRepeats() const = 0;
     // Each item begins with its file name in a corner of its window.
     virtual bool showFileName() const = 0;
+    // The windows of the several-windows mode fill the work area of their monitor as a grid.
+    virtual bool fitWallToScreen() const = 0;
+    // Every monitor gets the show: a fullscreen window each, or a wall each.
+    virtual bool showOnEveryMonitor() const = 0;
 };

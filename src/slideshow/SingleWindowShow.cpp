@@ -58,107 +58,141 @@ bool SizeableItemOver(int state) {
 
 } // namespace
 
+SingleWindowShow::Lane::Lane(QScreen* fixedMonitor, BackoffWaits waits)
+    : fixedMonitor(fixedMonitor), main(fixedMonitor == nullptr), failures(waits) {
+    pause.setSingleShot(true);
+}
+
 SingleWindowShow::SingleWindowShow(const ShowContext& show, ShowWindowList& windows,
                                    QObject* parent)
-    : Show(show, windows, parent), m_failures(show.failureWaits) {
-    m_pause.setSingleShot(true);
-    connect(&m_pause, &QTimer::timeout, this, &SingleWindowShow::checkItem);
+    : Show(show, windows, parent) {
+    m_lanes.push_back(std::make_unique<Lane>(nullptr, show.failureWaits));
+    const QList<QScreen*> screens = ShowScreens(show.options);
+    for (qsizetype other = 1; other < screens.size(); ++other)
+        m_lanes.push_back(std::make_unique<Lane>(screens[other], show.failureWaits));
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        connect(&lane->pause, &QTimer::timeout, this, [this, &lane = *lane] { checkItem(lane); });
 }
+
+SingleWindowShow::~SingleWindowShow() = default;
 
 void SingleWindowShow::start() {
     m_looping = m_show.options.loop();
-    playNext();
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        playNext(*lane);
+}
+
+void SingleWindowShow::continueInOrderAfter(std::int32_t position) {
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        lane->order.continueAfter(position);
 }
 
 PlayerWindow* SingleWindowShow::currentWindow() const {
-    return isOpen(m_current) ? &window(*m_current) : nullptr;
+    const Pane* current = m_lanes.front()->current;
+    return isOpen(current) ? &window(*current) : nullptr;
 }
 
 void SingleWindowShow::playListReplaced(const PlayListChange& change) {
     Show::playListReplaced(change);
-    m_order.follow(change);
-    // A show that plays the list once ends when it has played as many items as the list holds:
-    // the count becomes the positions of the new list done before the current item, which
-    // counts when it ends.
-    if (!m_looping && m_phase != Phase::Over)
-        m_played = m_order.positionsDone(m_show.options) - 1;
+    for (const std::unique_ptr<Lane>& lane : m_lanes) {
+        lane->order.follow(change);
+        // A show that plays the list once ends when it has played as many items as the list
+        // holds: the count becomes the positions of the new list done before the current item,
+        // which counts when it ends.
+        if (!m_looping && lane->phase != Phase::Over)
+            lane->played = lane->order.positionsDone(m_show.options) - 1;
+    }
 }
 
 void SingleWindowShow::stopRequested() {
     queueCheck();
 }
 
-std::int32_t SingleWindowShow::watchedStop(const Pane&) const {
-    return m_state->stopAtSeconds;
+std::int32_t SingleWindowShow::watchedStop(const Pane& pane) const {
+    return eachWindowCutsOnItsOwn() ? pane.ownStop : m_state->stopAtSeconds;
+}
+
+std::int32_t& SingleWindowShow::showStopPosition(Pane& pane) {
+    return eachWindowCutsOnItsOwn() ? pane.ownStop : m_state->stopAtSeconds;
 }
 
 bool SingleWindowShow::isOpen(const Pane* pane) const {
     return pane && pane->link && window(*pane).isLoaded();
 }
 
-void SingleWindowShow::playNext() {
-    m_phase = Phase::Picking;
+const QScreen* SingleWindowShow::monitorOf(const Lane& lane) const {
+    return lane.main ? ShowScreen(m_show.options) : lane.fixedMonitor.data();
+}
+
+void SingleWindowShow::playNext(Lane& lane) {
+    lane.phase = Phase::Picking;
     const ShowOptions& options = m_show.options;
     const PlayList& list = m_show.playList;
     ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
-    while (!m_state->stopRequested && (m_looping || m_played < list.count())) {
+    while (!m_state->stopRequested && (m_looping || lane.played < list.count())) {
         const bool fullscreen = options.fullscreenMode();
-        const bool single = fullscreen || options.sizeableMode();
+        // Another monitor plays only while the fullscreen mode is chosen.
+        const bool single = fullscreen || (lane.main && options.sizeableMode());
         // A looping show with nothing left to play, or no single window to play it in, ends.
         if (m_looping && (list.count() == 0 || !single))
+            break;
+        if (!lane.main && !single)
             break;
         bool picked = true;
         report.step(start_label::kPickItem, [&] {
             // Played once, random order plays every item once anyway.
-            if (const auto shuffled = m_looping ? shuffledPosition(m_current) : std::nullopt)
-                m_position = *shuffled;
+            if (const auto shuffled = m_looping ? shuffledPosition(lane.current) : std::nullopt)
+                lane.position = *shuffled;
             else
-                picked = m_order.pick(options, m_show.random, list.count(), !m_looping, m_position,
-                                      m_show.inOrderPosition);
+                picked = lane.order.pick(options, m_show.random, list.count(), !m_looping,
+                                         lane.position, m_show.inOrderPosition);
         });
         // Nothing left to draw: every position the list holds now has played.
         if (!picked)
             break;
         if (single) {
-            giveItem(report, fullscreen);
+            giveItem(lane, report, fullscreen);
             return;
         }
-        ++m_played;
+        ++lane.played;
     }
-    finish();
+    if (m_state->stopRequested)
+        finish();
+    else
+        endLane(lane);
 }
 
-void SingleWindowShow::giveItem(ErrorReport& report, bool fullscreen) {
-    Pane& pane = paneFor(fullscreen);
-    m_current = &pane;
-    m_phase = Phase::Playing;
+void SingleWindowShow::giveItem(Lane& lane, ErrorReport& report, bool fullscreen) {
+    Pane& pane = paneFor(lane, fullscreen);
+    lane.current = &pane;
+    lane.phase = Phase::Playing;
     PlayerWindow& shown = window(pane);
     shown.showInFront();
     if (fullscreen) {
-        m_given = FullscreenSetup(report, start_label::kFullscreenSetup, m_show, *m_state, shown,
-                                  m_position);
+        lane.given = FullscreenSetup(report, start_label::kFullscreenSetup, m_show, *m_state, shown,
+                                     monitorOf(lane), lane.position);
         limitItem(report, pane, start_label::kFullscreenLimit, false);
     } else {
-        m_given =
-            SizeableSetup(report, start_label::kSizeableSetup, m_show, *m_state, shown, m_position);
+        lane.given = SizeableSetup(report, start_label::kSizeableSetup, m_show, *m_state, shown,
+                                   lane.position);
         limitItem(report, pane, start_label::kSizeableLimit, false);
     }
     countTowardsPass();
-    if (m_given && (m_looping || m_played + 1 < m_show.playList.count()))
+    if (lane.given && (m_looping || lane.played + 1 < m_show.playList.count()))
         prepareNextInOrder(pane);
     queueCheck();
 }
 
-Show::Pane& SingleWindowShow::paneFor(bool fullscreen) {
-    Pane*& pane = fullscreen ? m_fullscreen : m_sizeable;
+Show::Pane& SingleWindowShow::paneFor(Lane& lane, bool fullscreen) {
+    Pane*& pane = fullscreen ? lane.fullscreen : lane.sizeable;
     if (isOpen(pane))
         return *pane;
     PlayerWindow* playerWindow =
         fullscreen ? static_cast<PlayerWindow*>(new FullscreenPlayerWindow(m_show.services))
                    : new SizeablePlayerWindow(m_show.services);
     pane = &attach(playerWindow, std::make_unique<Pane>());
-    // Placed before it is first shown, so that it opens on the show's monitor.
-    if (const QScreen* screen = ShowScreen(m_show.options)) {
+    // Placed before it is first shown, so that it opens on its monitor.
+    if (const QScreen* screen = monitorOf(lane)) {
         if (fullscreen)
             playerWindow->fillMonitor(screen->geometry());
         else
@@ -180,16 +214,18 @@ void SingleWindowShow::boxesClosed() {
         [this] {
             if (boxOpen())
                 return;
-            if (isOpen(m_current))
-                takeRandomStart(*m_current, player(*m_current).playState());
-            checkItem();
+            for (const std::unique_ptr<Lane>& lane : m_lanes) {
+                if (isOpen(lane->current))
+                    takeRandomStart(*lane->current, player(*lane->current).playState());
+            }
+            checkItems();
         },
         Qt::QueuedConnection);
 }
 
 void SingleWindowShow::closing(Pane& pane) {
     // The fullscreen window's show ends by the window's going, not by a request.
-    if (&pane == m_sizeable) {
+    if (&pane == m_lanes.front()->sizeable) {
         ErrorReport report(m_show.services.dialogs, kSizeableClosingLocation, &window(pane));
         report.step(kClosingRequestsStop, [&] { requestStop(); });
     }
@@ -200,7 +236,7 @@ void SingleWindowShow::resized(Pane& pane) {
     // Also in the fullscreen mode: the window manager maximises the window after the show has
     // sized the player, and the player must follow.
     const ShowOptions& options = m_show.options;
-    if (&pane == m_fullscreen) {
+    if (&pane != m_lanes.front()->sizeable) {
         if (options.fullscreenMode() || options.sizeableMode())
             window(pane).fitPlayer(200);
     } else if (options.sizeableMode() || options.severalWindowsMode()) {
@@ -211,80 +247,93 @@ void SingleWindowShow::resized(Pane& pane) {
 void SingleWindowShow::queueCheck() {
     // Looked at once the handler that changed something has returned, as a loop waiting on the
     // event queue would.
-    QMetaObject::invokeMethod(this, &SingleWindowShow::checkItem, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SingleWindowShow::checkItems, Qt::QueuedConnection);
 }
 
-void SingleWindowShow::checkItem() {
+void SingleWindowShow::checkItems() {
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        checkItem(*lane);
+}
+
+void SingleWindowShow::checkItem(Lane& lane) {
     if (boxOpen())
         return;
-    const bool windowOpen = isOpen(m_current);
-    if (m_phase == Phase::Pausing) {
+    const bool windowOpen = isOpen(lane.current);
+    if (lane.phase == Phase::Pausing) {
         if (!windowOpen || m_state->stopRequested) {
-            m_pause.stop();
+            lane.pause.stop();
             finish();
-        } else if (!m_pause.isActive()) {
-            ++m_played;
-            playNext();
+        } else if (!lane.pause.isActive()) {
+            ++lane.played;
+            playNext(lane);
         }
         return;
     }
-    if (m_phase != Phase::Playing)
+    if (lane.phase != Phase::Playing)
         return;
     if (!windowOpen) {
-        afterItem(ItemOutcome::WindowClosed);
+        afterItem(lane, ItemOutcome::WindowClosed);
         return;
     }
     if (m_state->stopRequested) {
         finish();
         return;
     }
-    if (!m_given) {
-        afterItem(ItemOutcome::NotGiven);
+    if (!lane.given) {
+        afterItem(lane, ItemOutcome::NotGiven);
         return;
     }
-    const MediaPlayer& current = player(*m_current);
+    const MediaPlayer& current = player(*lane.current);
     const int state = current.playState();
     const bool over =
-        m_current == m_fullscreen ? FullscreenItemOver(state) : SizeableItemOver(state);
-    if (m_current->randomStart || !over)
+        lane.current == lane.fullscreen ? FullscreenItemOver(state) : SizeableItemOver(state);
+    if (lane.current->randomStart || !over)
         return;
-    afterItem(current.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
+    afterItem(lane, current.failureReason().isEmpty() ? ItemOutcome::Played : ItemOutcome::Failed);
 }
 
-void SingleWindowShow::afterItem(ItemOutcome outcome) {
+void SingleWindowShow::afterItem(Lane& lane, ItemOutcome outcome) {
     // A looping show that cannot give its window an item would report that without end.
     if (outcome == ItemOutcome::WindowClosed || (m_looping && outcome == ItemOutcome::NotGiven)) {
         finish();
         return;
     }
     if (outcome == ItemOutcome::Played)
-        m_failures.played();
+        lane.failures.played();
     if (outcome == ItemOutcome::Failed) {
-        const MediaPlayer& current = player(*m_current);
+        const MediaPlayer& current = player(*lane.current);
         const auto wait =
-            m_failures.failed(current.URL(), current.failureReason(), m_show.playList.count());
+            lane.failures.failed(current.URL(), current.failureReason(), m_show.playList.count());
         // The files may come back (a stick plugged in again): the show goes on, slowly.
         if (m_looping && wait.count() > 0) {
-            m_phase = Phase::Pausing;
-            m_pause.start(wait);
+            lane.phase = Phase::Pausing;
+            lane.pause.start(wait);
             return;
         }
     }
-    ++m_played;
-    playNext();
+    ++lane.played;
+    playNext(lane);
 }
 
 void SingleWindowShow::finish() {
-    if (m_phase == Phase::Over)
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        endLane(*lane);
+}
+
+void SingleWindowShow::endLane(Lane& lane) {
+    if (lane.phase == Phase::Over)
         return;
-    m_phase = Phase::Over;
+    lane.phase = Phase::Over;
     ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
-    const std::pair<int, Pane*> panes[] = {{start_label::kUnloadFullscreen, m_fullscreen},
-                                           {start_label::kUnloadSizeable, m_sizeable}};
+    const std::pair<int, Pane*> panes[] = {{start_label::kUnloadFullscreen, lane.fullscreen},
+                                           {start_label::kUnloadSizeable, lane.sizeable}};
     for (const auto& [label, pane] : panes) {
         if (isOpen(pane))
             report.step(label, [&] { window(*pane).unload(); });
     }
-    m_current = nullptr;
+    lane.current = nullptr;
+    for (const std::unique_ptr<Lane>& other : m_lanes)
+        if (other->phase != Phase::Over)
+            return;
     emit finished();
 }

@@ -16,6 +16,7 @@
 #include "slideshow/ShowState.h"
 #include "slideshow/ShowWindowLink.h"
 #include "slideshow/Tiling.h"
+#include "slideshow/WallGrid.h"
 
 #include <QScreen>
 
@@ -80,6 +81,12 @@ bool ItemOver(const MediaPlayer& player, const ShowOptions& options, bool failed
     return state == PlayStateMediaEnded || cut || failed;
 }
 
+// The window's outer edges on `outer`, in pixels, its size in twips reading back as placed.
+void PlaceOuterEdges(PlayerWindow& window, const QRect& outer) {
+    window.setTwipsGeometry(twips::fromPixels(outer.x()), twips::fromPixels(outer.y()),
+                            twips::fromPixels(outer.width()), twips::fromPixels(outer.height()));
+}
+
 } // namespace
 
 WallShow::WallShow(const ShowContext& show, ShowWindowList& windows, QObject* parent)
@@ -89,62 +96,95 @@ void WallShow::start() {
     ErrorReport report(m_show.services.dialogs, kStartLocation, m_show.owner);
     m_show.random.reseed();
     PlayOrder order;
-    TileCursor tiles;
-    // The windows tile the working area of the show's monitor.
-    const QScreen* screen = ShowScreen(m_show.options);
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    std::int16_t windows = 0;
     report.step(start_label::kWindowCount,
-                [&] { windows = conv::toInt16(m_show.options.windowCountText()); });
+                [&] { m_windowsPerMonitor = conv::toInt16(m_show.options.windowCountText()); });
     std::int32_t position = 0;
-    for (int k = 1; k <= windows; ++k) {
-        report.step(start_label::kPickItem, [&] {
-            if (const auto shuffled = shuffledPosition(nullptr))
-                position = *shuffled;
-            else
-                order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
-                           m_show.inOrderPosition);
-        });
-        m_show.pointer.setValue(WindowPointer::Busy);
-        auto* window = new SizeablePlayerWindow(m_show.services);
-        auto made = std::make_unique<WallPane>(m_show.failureWaits);
-        WallPane& pane = *made;
-        attach(window, std::move(made));
-        pane.retry.setSingleShot(true);
-        connect(&pane.retry, &QTimer::timeout, this, [this, &pane] {
-            const auto retry = [this, &pane] {
-                // Media closed meanwhile (ESC, the password) leaves the window idle, as it does
-                // any time.
-                if (!pane.link || player(pane).URL().isEmpty())
-                    return;
-                ErrorReport retried = playStateReport(pane);
-                playNextItem(retried, pane);
-            };
-            if (boxOpen())
-                pane.held = retry;
-            else
-                retry();
-        });
-        connect(window, &QObject::destroyed, this, &WallShow::finishOnceAllHaveGone,
-                Qt::QueuedConnection);
-        window->show();
-        SizeableSetup(report, start_label::kSetup, m_show, *m_state, *window, position);
-        limitItem(report, pane, start_label::kLimit, false);
-        countTowardsPass();
-        report.step(start_label::kPlaceWindow, [&] {
-            window->setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
-                                     twips::fromPixels(area.y()) + tiles.y, 5200, 4200);
-        });
-        report.step(start_label::kNextTile, [&] {
-            tiles.advance(window->twipsWidth(), window->twipsHeight(),
-                          twips::fromPixels(area.width()));
-        });
+    QList<QScreen*> screens = ShowScreens(m_show.options);
+    if (screens.isEmpty())
+        screens << nullptr;
+    for (QScreen* screen : std::as_const(screens)) {
+        // The windows tile the working area of their monitor.
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        const bool fitted = screen && m_show.options.fitWallToScreen();
+        const WallGrid grid(m_windowsPerMonitor, area.size());
+        TileCursor tiles;
+        for (int k = 1; k <= m_windowsPerMonitor; ++k) {
+            WallPane& pane = openWindow(report, order, position);
+            pane.monitor = screen;
+            pane.tile = k - 1;
+            PlayerWindow& opened = window(pane);
+            report.step(start_label::kPlaceWindow, [&] {
+                if (fitted)
+                    PlaceOuterEdges(opened, grid.cell(pane.tile, area));
+                else
+                    opened.setTwipsGeometry(twips::fromPixels(area.x()) + tiles.x,
+                                            twips::fromPixels(area.y()) + tiles.y, kWallWindowWidth,
+                                            kWallWindowHeight);
+            });
+            report.step(start_label::kNextTile, [&] {
+                tiles.advance(opened.twipsWidth(), opened.twipsHeight(),
+                              twips::fromPixels(area.width()));
+            });
+        }
+        if (screen)
+            connect(screen, &QScreen::availableGeometryChanged, this,
+                    [this, screen] { fitAgain(*screen); });
     }
     m_show.pointer.setValue(WindowPointer::Default);
     // Whichever window ends first plays it; a picture made ready is in the cache for any.
     if (!m_panes.empty())
         prepareNextInOrder(*m_panes.back());
     finishOnceAllHaveGone();
+}
+
+WallShow::WallPane& WallShow::openWindow(ErrorReport& report, PlayOrder& order,
+                                         std::int32_t& position) {
+    report.step(start_label::kPickItem, [&] {
+        if (const auto shuffled = shuffledPosition(nullptr))
+            position = *shuffled;
+        else
+            order.pick(m_show.options, m_show.random, m_show.playList.count(), false, position,
+                       m_show.inOrderPosition);
+    });
+    m_show.pointer.setValue(WindowPointer::Busy);
+    auto* window = new SizeablePlayerWindow(m_show.services);
+    auto made = std::make_unique<WallPane>(m_show.failureWaits);
+    WallPane& pane = *made;
+    attach(window, std::move(made));
+    pane.retry.setSingleShot(true);
+    connect(&pane.retry, &QTimer::timeout, this, [this, &pane] {
+        const auto retry = [this, &pane] {
+            // Media closed meanwhile (ESC, the password) leaves the window idle, as it does any
+            // time.
+            if (!pane.link || player(pane).URL().isEmpty())
+                return;
+            ErrorReport retried = playStateReport(pane);
+            playNextItem(retried, pane);
+        };
+        if (boxOpen())
+            pane.held = retry;
+        else
+            retry();
+    });
+    connect(window, &QObject::destroyed, this, &WallShow::finishOnceAllHaveGone,
+            Qt::QueuedConnection);
+    window->show();
+    SizeableSetup(report, start_label::kSetup, m_show, *m_state, *window, position);
+    limitItem(report, pane, start_label::kLimit, false);
+    countTowardsPass();
+    return pane;
+}
+
+void WallShow::fitAgain(const QScreen& screen) {
+    if (!m_show.options.fitWallToScreen())
+        return;
+    const QRect area = screen.availableGeometry();
+    const WallGrid grid(m_windowsPerMonitor, area.size());
+    for (const std::unique_ptr<Pane>& shown : m_panes) {
+        const auto& pane = static_cast<const WallPane&>(*shown);
+        if (pane.monitor == &screen && pane.link && window(pane).isLoaded())
+            PlaceOuterEdges(window(pane), grid.cell(pane.tile, area));
+    }
 }
 
 void WallShow::finishOnceAllHaveGone() {

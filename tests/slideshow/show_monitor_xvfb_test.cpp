@@ -3,9 +3,10 @@
 // monitor, the fullscreen window covering it whole. The monitors live on an X server of the
 // test's own, as the usual test screen is too small to hold two.
 #include "GeneratedMedia.h"
+#include "PrivateXServer.h"
 #include "RunningProgram.h"
 #include "TempSettings.h"
-#include "WindowManager.h"
+#include "XWindowGeometry.h"
 
 #include <QtTest>
 #include <memory>
@@ -13,21 +14,6 @@
 namespace {
 
 const QRect kRightMonitor(1920, 0, 1920, 1080);
-
-// The client area of an X window, as xdotool reads it.
-std::optional<QRect> clientArea(const QString& window) {
-    const std::optional<QStringList> shell = xdotool({"getwindowgeometry", "--shell", window});
-    if (!shell)
-        return std::nullopt;
-    QHash<QString, int> field;
-    for (const QString& line : *shell)
-        field.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(field.value("X"), field.value("Y"), field.value("WIDTH"), field.value("HEIGHT"));
-}
-
-QString describe(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
-}
 
 } // namespace
 
@@ -42,35 +28,21 @@ private slots:
 private:
     QTemporaryDir m_media;
     QString m_clip;
-    QProcess m_server;
-    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<PrivateXServer> m_server;
 };
 
 void ShowMonitorTest::initTestCase() {
     QVERIFY(m_media.isValid());
     m_clip = generateMedia(m_media.path(), QStringLiteral("a.mp4"), {.seconds = 60});
     QVERIFY(!m_clip.isEmpty());
-    // The server picks a free display and writes its number to its output.
-    m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "3840x1080x24",
-                                            "-nolisten", "tcp", "-noreset"});
-    QVERIFY(QTest::qWaitFor([&] { return m_server.canReadLine(); }, 30000));
-    const QByteArray display = m_server.readLine().trimmed();
-    QVERIFY(!display.isEmpty());
-    // Every program the test starts from now on works on that server.
-    qputenv("DISPLAY", ":" + display);
-    m_windowManager = std::make_unique<WindowManager>();
-    QVERIFY(m_windowManager->started());
-    QVERIFY(QTest::qWaitFor([] { return WindowManager::manages(); }, 20000));
-    QVERIFY(QProcess::execute(QStringLiteral("xrandr"), {"--setmonitor", "left",
-                                                          "1920/508x1080/286+0+0", "screen"}) == 0);
-    QVERIFY(QProcess::execute(QStringLiteral("xrandr"), {"--setmonitor", "right",
-                                                          "1920/508x1080/286+1920+0", "none"}) == 0);
+    m_server = std::make_unique<PrivateXServer>(QSize(3840, 1080));
+    QVERIFY(m_server->started());
+    QVERIFY(m_server->addMonitor("left", QRect(0, 0, 1920, 1080)));
+    QVERIFY(m_server->addMonitor("right", kRightMonitor));
 }
 
 void ShowMonitorTest::cleanupTestCase() {
-    m_windowManager.reset();
-    m_server.terminate();
-    m_server.waitForFinished();
+    m_server.reset();
 }
 
 void ShowMonitorTest::opensOnTheMainWindowsMonitor_data() {

@@ -23,6 +23,8 @@ struct ScriptedShowOptions : ShowOptions {
     const SettingsStore* settings = nullptr;
     bool shuffleWithoutRepeatsTicked = false;
     bool showFileNameTicked = false;
+    bool fitWallTicked = false;
+    bool everyMonitorTicked = false;
 
     // The play modes by the number of their option: 1 fullscreen, 2 sizeable, 3 several windows.
     void setMode(int number) { mode = static_cast<Mode>(number); }
@@ -44,4 +46,6 @@ struct ScriptedShowOptions : ShowOptions {
     bool passwordLock() const override { return settings && PasswordLockIsOn(*settings); }
     bool shuffleWithoutRepeats() const override { return shuffleWithoutRepeatsTicked; }
     bool showFileName() const override { return showFileNameTicked; }
+    bool fitWallToScreen() const override { return fitWallTicked; }
+    bool showOnEveryMonitor() const override { return everyMonitorTicked; }
 };
