@@ -7,6 +7,7 @@
 #include "app/WarningWatch.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartRequestChannel.h"
 #include "playback/MpvPlayer.h"
@@ -54,8 +55,15 @@ int main(int argc, char* argv[]) {
     dialogs.setUnattended([&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
                           QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
+    const MpvPlayer::Decoding decoding =
+        settings.getSetting(settings_key::kHardwareDecoding, QString()).trimmed() == "0"
+            ? MpvPlayer::Decoding::Software
+            : MpvPlayer::Decoding::Hardware;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
-                         [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
+                         [decoding](QWidget* parent) {
+                             return new MpvPlayer(parent, MpvPlayer::Output::Display, decoding);
+                         },
+                         screenSaver};
 
     MainWindow window(services);
     ProgramStatus status(ProgramStatus::defaultPath(), window.slideshow(), window);

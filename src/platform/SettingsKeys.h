@@ -32,5 +32,8 @@ inline const QString kResumePosition = QStringLiteral("Resume Position");
 inline const QString kPlayEveryFile = QStringLiteral("Play Every File");
 inline const QString kShuffleWithoutRepeats = QStringLiteral("Shuffle Without Repeats");
 inline const QString kShowFileName = QStringLiteral("Show File Name");
+// Set in the file only: "0" decodes every video in software, anything else on a device's
+// decoder where one works.
+inline const QString kHardwareDecoding = QStringLiteral("HardwareDecoding");
 
 } // namespace settings_key
