@@ -23,6 +23,9 @@ namespace {
 // How long a stopped or closed item stays on screen, paused, waiting for the next one.
 constexpr int kHoldMilliseconds = 1000;
 
+// How long an item plays before the next one is opened beside it.
+constexpr int kPrepareAfterStartMilliseconds = 250;
+
 // One item is one file. The core would open a folder as a list of its own, wait for ever on a
 // pipe without a writer, and read a device such as /dev/zero without end: none of them is an
 // item that ends as a show expects.
@@ -149,18 +152,23 @@ bool MpvPlayer::switchToPrepared() {
     MpvCore& before = core();
     before.setFlag("pause", true);
     m_cores.swap();
+    // Its first frame, when there, is drawn at once; else the screen keeps the last frame of
+    // the item before until the new one's comes.
     if (m_video)
-        m_video->showCore(m_cores.currentIndex());
-    // Its item goes, with what it holds in memory; the core waits for the item after.
-    before.stop();
+        m_video->showCore(m_cores.currentIndex(), next.firstFrameReady);
+    core().setFlag("pause", false);
     m_loaded = m_url;
     m_entry = next.entry;
     m_startedEntry = next.startedEntry;
-    core().setFlag("pause", false);
+    const quint64 item = m_item;
+    // The item before goes with what it holds in memory, once the new one is on its way; the
+    // core then waits for the item after.
+    QTimer::singleShot(0, this, [this] {
+        if (m_prepared.entry < 0)
+            m_cores.spare().stop();
+    });
     if (next.firstFrameReady) {
-        showCoreFrames();
         // Started on the next turn of the event loop, as a load's start comes.
-        const quint64 item = m_item;
         QTimer::singleShot(0, this, [this, item] {
             if (item == m_item)
                 restarted();
@@ -477,7 +485,13 @@ void MpvPlayer::itemStarted() {
         m_duration = core().number("duration", 0);
     }
     setState(PlayStatePlaying);
-    startPreparing();
+    // The next item opens once this one runs: its first moments, with the decoder and the
+    // outputs set up, are when it is most easily held up.
+    const quint64 item = m_item;
+    QTimer::singleShot(kPrepareAfterStartMilliseconds, this, [this, item] {
+        if (item == m_item)
+            startPreparing();
+    });
 }
 
 bool MpvPlayer::showsOrSounds(const MpvCore& core) {

@@ -105,13 +105,14 @@ void MpvVideoWindow::holdLastFrame(bool hold) {
     m_changed.notify_all();
 }
 
-void MpvVideoWindow::showCore(std::size_t index) {
+void MpvVideoWindow::showCore(std::size_t index, bool frameReady) {
     {
         const std::lock_guard lock(m_mutex);
         if (m_shown == index)
             return;
         m_shown = index;
-        m_holding = true;
+        m_holding = !frameReady;
+        m_redraw = m_redraw || frameReady;
         // Its current frame was taken without drawing.
         m_undrawn = true;
     }

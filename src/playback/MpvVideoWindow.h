@@ -41,9 +41,10 @@ public:
     // what was held back.
     void holdLastFrame(bool hold);
 
-    // Shows the frames of core `index` from now on, its current frame once the hold ends: the
-    // hold is taken, so that the screen keeps the last frame of the core before until then.
-    void showCore(std::size_t index);
+    // Shows the frames of core `index` from now on: its current frame at once when it is
+    // `frameReady`, else once the hold, taken here, ends; until then the screen keeps the last
+    // frame of the core before.
+    void showCore(std::size_t index, bool frameReady);
 
 signals:
     // The render context has just been made, or could not be: files may now be loaded.

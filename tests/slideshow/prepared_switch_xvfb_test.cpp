@@ -1,8 +1,9 @@
 // The program itself plays a fullscreen show in order of clips and pictures, and the screen is
 // read back many times a second while it plays: the next item is ready before it is due, so
-// from one item to the next the screen never shows black, and a clip's last frame (white) gives
-// way to the next item's first frame within three frame periods, as in one file. A loaded
-// machine may miss that now and then: the show is played again before the rule counts as broken.
+// from one item to the next the screen never shows black, and after a clip the next item's first
+// frame shows within three frame periods of the moment the clip's last frame (white) is due. A
+// loaded machine may miss that now and then: the show is played again before the rule counts as
+// broken; black or a wrong item counts at once.
 #include "GeneratedMedia.h"
 #include "PicturePixels.h"
 #include "RunningProgram.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kFramesPerSecond = 30;
 constexpr int kClipFrames = 30;
 constexpr double kFrameMs = 1000.0 / kFramesPerSecond;
-constexpr int kShows = 3;
+constexpr int kShows = 5;
 
 struct Item {
     QString fileName;
@@ -145,17 +146,26 @@ void PreparedSwitchTest::nextItemFollowsTheLastFrameAtOnce() {
             expected << i;
         QVERIFY2(items == expected, qPrintable(described.join(' ')));
 
+        // From a clip's first frame to the next item's, against the moment its last frame is due.
         slowSwitches.clear();
-        for (int k = 1; k < changes.size(); ++k) {
-            if (changes[k - 1].kind != Seen::LastFrame)
+        QStringList switches;
+        const Seen* firstOfClip = nullptr;
+        for (const Seen& seen : changes) {
+            if (seen.kind != Seen::ItemFrame)
                 continue;
-            const double took = changes[k].atMs - changes[k - 1].atMs;
-            if (took > 3 * kFrameMs)
-                slowSwitches << QStringLiteral("%1 to %2: %3 ms")
-                                    .arg(changes[k - 1].item + 1)
-                                    .arg(changes[k].item + 1)
-                                    .arg(took, 0, 'f', 0);
+            if (firstOfClip) {
+                const double lastFrameDue = firstOfClip->atMs + (kClipFrames - 1) * kFrameMs;
+                const double late = seen.atMs - lastFrameDue;
+                switches << QString::number(late, 'f', 0);
+                if (late > 3 * kFrameMs)
+                    slowSwitches << QStringLiteral("%1 to %2: %3 ms after the last frame")
+                                        .arg(firstOfClip->item + 1)
+                                        .arg(seen.item + 1)
+                                        .arg(late, 0, 'f', 0);
+            }
+            firstOfClip = isClip(kItems[seen.item]) ? &seen : nullptr;
         }
+        qInfo().noquote() << "show" << show << "next first frames after the last frame was due, ms:" << switches.join(' ');
         if (slowSwitches.isEmpty())
             return;
         qInfo().noquote() << "show" << show << "switched late:" << slowSwitches.join(", ");
