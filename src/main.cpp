@@ -10,6 +10,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartRequestChannel.h"
+#include "playback/DecodingDevice.h"
 #include "playback/MpvPlayer.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
@@ -55,10 +56,11 @@ int main(int argc, char* argv[]) {
     dialogs.setUnattended([&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
                           QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
-    const MpvPlayer::Decoding decoding =
-        settings.getSetting(settings_key::kHardwareDecoding, QString()).trimmed() == "0"
-            ? MpvPlayer::Decoding::Software
-            : MpvPlayer::Decoding::Hardware;
+    const bool hardwareDecoding =
+        settings.getSetting(settings_key::kHardwareDecoding, QString()).trimmed() != "0";
+    const MpvPlayer::Decoding decoding = hardwareDecoding && DecodingDeviceExists()
+                                             ? MpvPlayer::Decoding::Hardware
+                                             : MpvPlayer::Decoding::Software;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
                          [decoding](QWidget* parent) {
                              return new MpvPlayer(parent, MpvPlayer::Output::Display, decoding);

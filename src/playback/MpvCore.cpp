@@ -30,8 +30,10 @@ MpvCore::MpvCore(Output output, Decoding decoding) : m_handle(createCore()) {
         {"audio-fallback-to-null", "yes"},
         // Only decoders known to work, and back to software when no device does.
         {"hwdec", decoding == Decoding::Hardware ? "auto-safe" : "no"},
-        // In software the render context needs no interop with a device's decoder.
-        {"gpu-hwdec-interop", decoding == Decoding::Hardware ? "auto" : "no"},
+        // The render context takes a device's frames through VA-API; the interops it would load
+        // otherwise include CUDA's, which prints to stderr on every machine without NVIDIA's
+        // driver. Other devices' decoders copy their frames back.
+        {"gpu-hwdec-interop", decoding == Decoding::Hardware ? "vaapi" : "no"},
         // An item that ends holds its last frame, and the outputs stay open, until the next one
         // replaces it: going idle in between would close both, show black and probe the sound
         // device again.

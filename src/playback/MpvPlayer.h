@@ -63,6 +63,11 @@ public:
 
     QString failureReason() const override { return m_failure; }
 
+    // The decoders the cores may use ("auto-safe": a device's where one works; "no": software),
+    // and the one the current item is decoded on ("no" or empty in software), for a log.
+    QString hardwareDecodingAsked() const { return core().text("hwdec"); }
+    QString hardwareDecoderInUse() const { return core().text("hwdec-current"); }
+
     void showCaption(const QString& text, int milliseconds) override {
         m_caption.show(text, milliseconds);
     }
