@@ -193,6 +193,13 @@ bool MpvVideoWindow::createRenderContexts() {
     return true;
 }
 
+bool MpvVideoWindow::stillShown(const Target& target) const {
+    // The cores may have switched since this frame was looked at: the core before is stopped
+    // then, and what it gives meanwhile (black) must not reach the screen.
+    const std::lock_guard lock(m_mutex);
+    return &target == &m_targets[m_shown];
+}
+
 bool MpvVideoWindow::anyCalled() const {
     return m_targets[0].called || m_targets[1].called;
 }
@@ -262,7 +269,7 @@ void MpvVideoWindow::renderLoop() {
         const bool unseen = newFrame || frameTakenByCore;
         // While holding, only a frame known to be new is drawn: a redraw request shows black.
         const bool heldBack = holding && !(newFrame && !isRedrawRequest(render));
-        const bool draw = onWindow && (redraw || (unseen && !heldBack));
+        const bool draw = onWindow && (redraw || (unseen && !heldBack)) && stillShown(shown);
         if (newFrame || draw) {
             drawOrSkip(render, draw, pixels);
             if (draw)

@@ -72,6 +72,7 @@ private:
     void renderLoop();
     bool createRenderContexts();
     bool anyCalled() const;
+    bool stillShown(const Target& target) const;
     // Takes the new frames of the core not shown, without drawing them; called and returns with
     // m_mutex locked.
     void skipHiddenFrames(std::unique_lock<std::mutex>& lock);
