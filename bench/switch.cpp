@@ -10,7 +10,9 @@
 // at its start or skips frames to catch up; the time from the white frame as it showed is printed
 // too. A picture's switch runs from the end of the second it is meant to stay. Before the rounds,
 // mpv plays the clips joined into one file, where nothing switches: the reading from outside
-// should give one frame time there.
+// should give one frame time there. The program and mpv take turns at running first. The memory
+// the program holds for a show in order, where each next item is opened ahead, is set against a
+// show of the same clips in random order, where none is.
 #include "GeneratedMedia.h"
 #include "ScreenBench.h"
 #include "SwitchWatch.h"
@@ -112,8 +114,15 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         for (int kind = 0; kind < 2; ++kind) {
             const ShowMedia& media = shows[kind];
-            const Switches ours = runProgramShow(desktop, media, kPictureSeconds);
-            const Switches theirs = runMpv(desktop, media);
+            // Whichever runs second meets the machine as the first left it.
+            Switches ours, theirs;
+            if (round % 2) {
+                ours = runProgramShow(desktop, media, kPictureSeconds);
+                theirs = runMpv(desktop, media);
+            } else {
+                theirs = runMpv(desktop, media);
+                ours = runProgramShow(desktop, media, kPictureSeconds);
+            }
             std::printf("switch: round %d, %s: program %s; mpv %s\n", round, qPrintable(media.name),
                         qPrintable(describe(media, ours)), qPrintable(describe(media, theirs)));
             std::fflush(stdout);
@@ -135,7 +144,18 @@ int main(int argc, char** argv) {
     std::printf("switch: black frames counts the program's switches, clips and pictures of every "
                 "round, that showed black (of %d); the ratio is the worse of clips and pictures\n",
                 program[0].switches + program[1].switches);
+    std::vector<double> unprepared;
+    for (int round = 1; round <= rounds; ++round)
+        unprepared.push_back(peakResidentMbOfRandomShow(
+            desktop, shows[0], kPictureSeconds, shows[0].items() * shows[0].lastFrameDueMs));
+    const double prepared = median(program[0].peakResidentMb);
+    std::printf("switch: memory of a fullscreen show of the clips, most held at once: in order "
+                "(next item opened ahead) %.0f MiB; in random order (none ahead) %.0f MiB\n",
+                prepared, median(unprepared));
     std::printf("switch: black frames = %d\n", program[0].showingBlack + program[1].showingBlack);
+    std::printf("switch: median clip switch / frame period = %.2f\n",
+                median(program[0].ms) / kFrameMs);
+    std::printf("switch: RSS prepared/unprepared = %.2f\n", prepared / median(unprepared));
     std::printf("switch: program/mpv = %.2f\n", std::max(ratios[0], ratios[1]));
     return 0;
 }

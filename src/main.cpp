@@ -9,8 +9,10 @@
 #include "platform/MprisControls.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/StartRequestChannel.h"
+#include "playback/DecodingDevice.h"
 #include "playback/MpvPlayer.h"
 #include "player/PasswordLock.h"
 #include "slideshow/SlideshowController.h"
@@ -56,8 +58,16 @@ int main(int argc, char* argv[]) {
     dialogs.setUnattended([&] { return commandLine.startSavedShow || PasswordLockIsOn(settings); },
                           QtDialogs::unattendedWait(QProcessEnvironment::systemEnvironment()));
     SessionScreenSaver screenSaver;
+    const bool hardwareDecoding =
+        settings.getSetting(settings_key::kHardwareDecoding, QString()).trimmed() != "0";
+    const MpvPlayer::Decoding decoding = hardwareDecoding && DecodingDeviceExists()
+                                             ? MpvPlayer::Decoding::Hardware
+                                             : MpvPlayer::Decoding::Software;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
-                         [](QWidget* parent) { return new MpvPlayer(parent); }, screenSaver};
+                         [decoding](QWidget* parent) {
+                             return new MpvPlayer(parent, MpvPlayer::Output::Display, decoding);
+                         },
+                         screenSaver};
 
     MainWindow window(services);
     ProgramStatus status(ProgramStatus::defaultPath(), window.slideshow(), window);

@@ -84,4 +84,6 @@ double monotonicMs();
 void sleepMs(double milliseconds);
 // User and system CPU seconds that a running process has used.
 double cpuSeconds(pid_t pid);
+// The most resident memory a running process has held, in MiB.
+double peakResidentMb(pid_t pid);
 double median(std::vector<double> values);

@@ -50,6 +50,8 @@ void Switches::add(const Switches& run) {
     showingBlack += run.showingBlack;
     showingOther += run.showingOther;
     missing += run.missing;
+    peakResidentMb.insert(peakResidentMb.end(), run.peakResidentMb.begin(),
+                          run.peakResidentMb.end());
 }
 
 Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media) {
@@ -92,14 +94,45 @@ Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media) {
     return result;
 }
 
-Switches runProgramShow(Desktop& desktop, const ShowMedia& media, int pictureSeconds) {
-    const std::unique_ptr<ChildProcess> program = desktop.startProgramShow(
+namespace {
+
+std::unique_ptr<ChildProcess> startShow(Desktop& desktop, const ShowMedia& media,
+                                        int pictureSeconds, bool inOrder) {
+    return desktop.startProgramShow(
         QStringLiteral("Videos=\"%1\"\nOption1=True\nOption2=False\nOption3=False\n"
-                       "Option4=False\nOption5=True\nInfinite%20Loop=0\nCheck1=0\nCheck2=1\n"
+                       "Option4=%3\nOption5=%4\nInfinite%20Loop=%5\nCheck1=0\nCheck2=1\n"
                        "Check4=0\nImageTime=%2\n")
             .arg(media.files.join(';'))
-            .arg(pictureSeconds));
-    return measureSwitches(watch(desktop, *program, media), media);
+            .arg(pictureSeconds)
+            .arg(inOrder ? "False" : "True", inOrder ? "True" : "False", inOrder ? "0" : "1"));
+}
+
+} // namespace
+
+Switches runProgramShow(Desktop& desktop, const ShowMedia& media, int pictureSeconds) {
+    const std::unique_ptr<ChildProcess> program = startShow(desktop, media, pictureSeconds, true);
+    Switches switches = measureSwitches(watch(desktop, *program, media), media);
+    switches.peakResidentMb.push_back(peakResidentMb(program->pid()));
+    return switches;
+}
+
+double peakResidentMbOfRandomShow(Desktop& desktop, const ShowMedia& media, int pictureSeconds,
+                                  double milliseconds) {
+    const std::unique_ptr<ChildProcess> program = startShow(desktop, media, pictureSeconds, false);
+    const QPoint centre = desktop.screen().center();
+    const std::vector<QRgb> palette = media.palette();
+    // From the first item on, as the show in order is measured.
+    const double startMs = monotonicMs();
+    const auto showsAnItem = [&] {
+        const int seen = matchColour(desktop.pixel(centre), palette);
+        return seen >= 0 && seen < media.items();
+    };
+    while (!showsAnItem() && monotonicMs() - startMs < kGuardMs)
+        sleepMs(1);
+    const double firstMs = monotonicMs();
+    while (monotonicMs() - firstMs < milliseconds && program->running())
+        sleepMs(10);
+    return peakResidentMb(program->pid());
 }
 
 QString describe(const ShowMedia& media, const Switches& switches) {

@@ -46,6 +46,7 @@ struct Switches {
     int showingBlack = 0;
     int showingOther = 0; // neither item nor black: the desktop, another window
     int missing = 0;      // an item that never showed
+    std::vector<double> peakResidentMb; // of the program, one for each show
 
     void add(const Switches& run);
 };
@@ -53,8 +54,13 @@ struct Switches {
 Switches measureSwitches(const std::vector<Run>& runs, const ShowMedia& media);
 
 // The program plays `media` once in a fullscreen show in list order, muted, each picture for
-// `pictureSeconds`: the switches seen.
+// `pictureSeconds`: the switches seen, and the most memory it held meanwhile.
 Switches runProgramShow(Desktop& desktop, const ShowMedia& media, int pictureSeconds);
+
+// The most memory the program holds while it plays `media` in a fullscreen show in random order
+// for `milliseconds`, looping: the same items, none of them known ahead.
+double peakResidentMbOfRandomShow(Desktop& desktop, const ShowMedia& media, int pictureSeconds,
+                                  double milliseconds);
 
 // The medians, and how many switches showed what.
 QString describe(const ShowMedia& media, const Switches& switches);

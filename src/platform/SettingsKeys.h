@@ -34,5 +34,8 @@ inline const QString kShuffleWithoutRepeats = QStringLiteral("Shuffle Without Re
 inline const QString kShowFileName = QStringLiteral("Show File Name");
 inline const QString kFitWallToScreen = QStringLiteral("Fit Wall To Screen");
 inline const QString kShowOnEveryMonitor = QStringLiteral("Show On Every Monitor");
+// Set in the file only: "0" decodes every video in software, anything else on a device's
+// decoder where one works.
+inline const QString kHardwareDecoding = QStringLiteral("HardwareDecoding");
 
 } // namespace settings_key

@@ -37,7 +37,8 @@ public:
     virtual QString URL() const = 0;
     virtual void closeMedia() = 0;
     // A hint: `path` is likely the item given next, which the player may get ready meanwhile
-    // (decode a photo it cannot play as it is) so that the switch to it takes no longer.
+    // (open it up to its first frame, or decode a photo it cannot play as it is) so that the
+    // switch to it takes no longer. Only the last hint counts; an item given instead drops it.
     virtual void prepare(const QString& path) = 0;
 
     virtual void play() = 0;

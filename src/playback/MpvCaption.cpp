@@ -1,7 +1,7 @@
 #include "playback/MpvCaption.h"
 
 #include "playback/MediaPlayer.h"
-#include "playback/MpvCore.h"
+#include "playback/MpvCorePair.h"
 
 #include <QEvent>
 #include <algorithm>
@@ -42,7 +42,7 @@ QByteArray AsPlainText(const QString& text) {
 
 } // namespace
 
-MpvCaption::MpvCaption(MpvCore& core, MediaPlayer& player) : m_core(core), m_player(player) {
+MpvCaption::MpvCaption(MpvCorePair& cores, MediaPlayer& player) : m_cores(cores), m_player(player) {
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &MpvCaption::hide);
     connect(&player, &MediaPlayer::PlayStateChange, this, &MpvCaption::playStateChanged);
@@ -90,7 +90,7 @@ void MpvCaption::hide() {
     m_waitsForStart = false;
     m_hideTimer.stop();
     if (m_shown)
-        command({"osd-overlay", kOverlayId, "none", ""});
+        command({"osd-overlay", kOverlayId, "none", ""}, true);
     m_shown = false;
 }
 
@@ -102,10 +102,11 @@ void MpvCaption::sendOverlay() {
     command({"osd-overlay", kOverlayId, "ass-events", m_text.constData(), "0", height.constData()});
 }
 
-void MpvCaption::command(std::initializer_list<const char*> arguments) {
-    if (!m_core.isValid())
-        return;
+void MpvCaption::command(std::initializer_list<const char*> arguments, bool toBoth) {
     std::vector<const char*> list(arguments);
     list.push_back(nullptr);
-    mpv_command(m_core.handle(), list.data());
+    for (MpvCore& core : m_cores.both()) {
+        if (core.isValid() && (toBoth || &core == &m_cores.current()))
+            mpv_command(core.handle(), list.data());
+    }
 }

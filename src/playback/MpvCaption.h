@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 class MediaPlayer;
-class MpvCore;
+class MpvCorePair;
 
 // A line of text in the lower left corner of the picture, drawn by the core's on-screen display:
 // white with a black outline, so that it reads on any picture, and large enough to read in a
@@ -15,7 +15,7 @@ class MpvCore;
 class MpvCaption : public QObject {
     Q_OBJECT
 public:
-    MpvCaption(MpvCore& core, MediaPlayer& player);
+    MpvCaption(MpvCorePair& cores, MediaPlayer& player);
 
     void show(const QString& text, int milliseconds);
 
@@ -26,9 +26,10 @@ private:
     void playStateChanged(int state);
     void hide();
     void sendOverlay();
-    void command(std::initializer_list<const char*> arguments);
+    // Sent to the current core, or to both: a core keeps its overlay from item to item.
+    void command(std::initializer_list<const char*> arguments, bool toBoth = false);
 
-    MpvCore& m_core;
+    MpvCorePair& m_cores;
     MediaPlayer& m_player;
     QTimer m_hideTimer;
     QByteArray m_text; // the overlay's text with its style

@@ -14,7 +14,7 @@ mpv_handle* createCore() {
 
 } // namespace
 
-MpvCore::MpvCore(Output output) : m_handle(createCore()) {
+MpvCore::MpvCore(Output output, Decoding decoding) : m_handle(createCore()) {
     if (!m_handle) {
         qWarning() << "libmpv could not create a player core; is LC_NUMERIC \"C\"?";
         return;
@@ -28,9 +28,12 @@ MpvCore::MpvCore(Output output) : m_handle(createCore()) {
         {"idle", "yes"},
         // Without a sound device a video would fail at its end; play it silently instead.
         {"audio-fallback-to-null", "yes"},
-        // Decoding is done in software. The render context would otherwise load every hardware
-        // interop at once, and CUDA's prints to stderr on each machine without NVIDIA's driver.
-        {"gpu-hwdec-interop", "no"},
+        // Only decoders known to work, and back to software when no device does.
+        {"hwdec", decoding == Decoding::Hardware ? "auto-safe" : "no"},
+        // The render context takes a device's frames through VA-API; the interops it would load
+        // otherwise include CUDA's, which prints to stderr on every machine without NVIDIA's
+        // driver. Other devices' decoders copy their frames back.
+        {"gpu-hwdec-interop", decoding == Decoding::Hardware ? "vaapi" : "no"},
         // An item that ends holds its last frame, and the outputs stay open, until the next one
         // replaces it: going idle in between would close both, show black and probe the sound
         // device again.

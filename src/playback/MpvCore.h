@@ -16,8 +16,12 @@ public:
         Display,  // video drawn through the render API, audio on the default device
         Headless, // no video or audio output at all, same timing
     };
+    enum class Decoding {
+        Hardware, // a device's decoder where one works, else software
+        Software,
+    };
 
-    explicit MpvCore(Output output);
+    MpvCore(Output output, Decoding decoding);
     ~MpvCore();
     MpvCore(const MpvCore&) = delete;
     MpvCore& operator=(const MpvCore&) = delete;

@@ -23,6 +23,9 @@ namespace {
 // How long a stopped or closed item stays on screen, paused, waiting for the next one.
 constexpr int kHoldMilliseconds = 1000;
 
+// How long an item plays before the next one is opened beside it.
+constexpr int kPrepareAfterStartMilliseconds = 250;
+
 // One item is one file. The core would open a folder as a list of its own, wait for ever on a
 // pipe without a writer, and read a device such as /dev/zero without end: none of them is an
 // item that ends as a show expects.
@@ -47,7 +50,8 @@ struct MpvPlayer::Event {
     bool endReached; // eof-reached is true
 };
 
-MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_core(output) {
+MpvPlayer::MpvPlayer(QWidget* parent, Output output, Decoding decoding)
+    : MediaPlayer(parent), m_cores(output, decoding) {
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -57,7 +61,8 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (output == Output::Display) {
-        m_video = new MpvVideoWindow(m_core.handle());
+        m_video = new MpvVideoWindow(
+            {m_cores.both()[0].handle(), m_cores.both()[1].handle()});
         connect(m_video, &MpvVideoWindow::renderSetUp, this, &MpvPlayer::renderSetUp);
         // The container owns the window.
         QWidget* container = QWidget::createWindowContainer(m_video, this);
@@ -74,25 +79,103 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output) : MediaPlayer(parent), m_co
     // Each core takes a moment to end; ended one after the other, a wall of players would keep
     // the program from exiting for many seconds.
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_core.beginQuit(); });
-    m_core.setWakeup([this] {
-        // Runs on one of mpv's threads; one queued drain at a time is enough.
-        if (!m_drainQueued.exchange(true))
-            QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
-    });
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            for (MpvCore& core : m_cores.both())
+                core.beginQuit();
+        });
+    for (MpvCore& core : m_cores.both()) {
+        core.setWakeup([this] {
+            // Runs on one of mpv's threads; one queued drain at a time is enough.
+            if (!m_drainQueued.exchange(true))
+                QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+        });
+    }
 }
 
 MpvPlayer::~MpvPlayer() {
-    // Callbacks off, render thread stopped with its render context freed, then the core goes
-    // (m_core is destroyed after this body).
-    m_core.setWakeup({});
+    // Callbacks off, render thread stopped with its render contexts freed, then the cores go
+    // (m_cores is destroyed after this body).
+    for (MpvCore& core : m_cores.both())
+        core.setWakeup({});
     delete m_bar;
     delete m_video;
 }
 
 void MpvPlayer::setURL(const QString& path) {
     m_url = path;
+    if (switchToPrepared())
+        return;
+    dropPrepared();
     open();
+}
+
+void MpvPlayer::prepare(const QString& path) {
+    m_standIns.prepare(path);
+    if (path == m_prepared.path)
+        return;
+    dropPrepared();
+    // A picture with a stand-in is made ready by the stand-in's decoding alone.
+    if (PictureStandIns::needsStandIn(path) || !whyNotAFile(path).isEmpty())
+        return;
+    m_prepared.path = path;
+    // Once the current item plays, so that both do not compete for its first frame.
+    if (m_started)
+        startPreparing();
+}
+
+void MpvPlayer::startPreparing() {
+    if (m_prepared.path.isEmpty() || m_prepared.entry >= 0 || m_prepared.failed)
+        return;
+    if (m_video && m_video->awaitsRender())
+        return;
+    MpvCore& spare = m_cores.spare();
+    // Opened paused, it stops on its first frame.
+    spare.setFlag("pause", true);
+    m_prepared.entry = spare.loadFile(m_prepared.path);
+    m_prepared.failed = m_prepared.entry < 0;
+}
+
+void MpvPlayer::dropPrepared() {
+    if (m_prepared.entry >= 0)
+        m_cores.spare().stop();
+    m_prepared = Prepared();
+}
+
+bool MpvPlayer::switchToPrepared() {
+    if (m_prepared.path != m_url || m_prepared.entry < 0 || m_prepared.failed ||
+        !whyNotAFile(m_url).isEmpty())
+        return false;
+    const Prepared next = std::exchange(m_prepared, Prepared());
+    forgetItem();
+    m_duration = 0;
+    m_failure.clear();
+    MpvCore& before = core();
+    before.setFlag("pause", true);
+    m_cores.swap();
+    // Its first frame, when there, is drawn at once; else the screen keeps the last frame of
+    // the item before until the new one's comes.
+    if (m_video)
+        m_video->showCore(m_cores.currentIndex(), next.firstFrameReady);
+    core().setFlag("pause", false);
+    m_loaded = m_url;
+    m_entry = next.entry;
+    m_startedEntry = next.startedEntry;
+    const quint64 item = m_item;
+    // The item before goes with what it holds in memory, once the new one is on its way; the
+    // core then waits for the item after.
+    QTimer::singleShot(0, this, [this] {
+        if (m_prepared.entry < 0)
+            m_cores.spare().stop();
+    });
+    if (next.firstFrameReady) {
+        // Started on the next turn of the event loop, as a load's start comes.
+        QTimer::singleShot(0, this, [this, item] {
+            if (item == m_item)
+                restarted();
+        });
+    }
+    setState(PlayStateTransitioning);
+    return true;
 }
 
 void MpvPlayer::open() {
@@ -105,7 +188,7 @@ void MpvPlayer::open() {
         failLater(reason);
     } else if (PictureStandIns::needsStandIn(m_url)) {
         // The item before stays, still and silent, until the picture is decoded.
-        m_core.setFlag("pause", true);
+        core().setFlag("pause", true);
         m_waitsForStandIn = true;
         m_standIns.request(m_url);
     } else {
@@ -139,8 +222,8 @@ void MpvPlayer::load() {
     if (m_video)
         m_video->holdLastFrame(true);
     // A paused core would open the new item paused.
-    m_core.setFlag("pause", false);
-    m_entry = m_core.loadFile(m_loaded);
+    core().setFlag("pause", false);
+    m_entry = core().loadFile(m_loaded);
     if (m_entry < 0)
         failLater(QStringLiteral("the player refused to load it"));
 }
@@ -166,19 +249,19 @@ void MpvPlayer::failLater(const QString& reason) {
 void MpvPlayer::holdThenStop() {
     // The next item usually follows at once: until then the last frame stays and nothing
     // sounds, and the outputs stay open for it. Stopped for real only if none comes.
-    m_core.setFlag("pause", true);
+    core().setFlag("pause", true);
     const quint64 item = m_item;
     QTimer::singleShot(kHoldMilliseconds, this, [this, item] {
         if (item != m_item)
             return;
-        m_core.stop();
+        core().stop();
         showCoreFrames();
     });
 }
 
 void MpvPlayer::forgetItem() {
     if (m_started)
-        m_core.unwatch(m_item);
+        core().unwatch(m_item);
     ++m_item;
     m_waitsForGl = false;
     m_waitsForStandIn = false;
@@ -201,7 +284,7 @@ void MpvPlayer::closeMedia() {
 
 void MpvPlayer::play() {
     if (m_state == PlayStatePaused) {
-        m_core.setFlag("pause", false);
+        core().setFlag("pause", false);
         m_picture.resume();
         setState(PlayStatePlaying);
     } else if (m_state == PlayStateStopped && !m_url.isEmpty()) {
@@ -212,7 +295,7 @@ void MpvPlayer::play() {
 void MpvPlayer::pause() {
     if (m_state != PlayStatePlaying)
         return;
-    m_core.setFlag("pause", true);
+    core().setFlag("pause", true);
     m_picture.pause();
     setState(PlayStatePaused);
 }
@@ -231,7 +314,7 @@ double MpvPlayer::currentPosition() const {
         return 0;
     if (m_isPicture)
         return m_picture.position();
-    return m_seekTarget ? *m_seekTarget : m_core.number("time-pos", 0);
+    return m_seekTarget ? *m_seekTarget : core().number("time-pos", 0);
 }
 
 void MpvPlayer::setCurrentPosition(double seconds) {
@@ -243,17 +326,19 @@ void MpvPlayer::setCurrentPosition(double seconds) {
         return;
     }
     m_seekTarget = seconds;
-    m_core.seek(seconds);
+    core().seek(seconds);
 }
 
 void MpvPlayer::setVolume(int volume) {
     m_volume = std::clamp(volume, 0, 100);
-    m_core.setNumber("volume", m_volume);
+    for (MpvCore& core : m_cores.both())
+        core.setNumber("volume", m_volume);
 }
 
 void MpvPlayer::setMute(bool mute) {
     m_mute = mute;
-    m_core.setFlag("mute", mute);
+    for (MpvCore& core : m_cores.both())
+        core.setFlag("mute", mute);
 }
 
 void MpvPlayer::setUiMode(const QString& mode) {
@@ -264,7 +349,8 @@ void MpvPlayer::setUiMode(const QString& mode) {
 void MpvPlayer::setStretchToFit(bool stretch) {
     m_stretchToFit = stretch;
     // Not stretched: the video's own size, smaller only when the widget is.
-    m_core.setText("video-unscaled", stretch ? "no" : "downscale-big");
+    for (MpvCore& core : m_cores.both())
+        core.setText("video-unscaled", stretch ? "no" : "downscale-big");
 }
 
 void MpvPlayer::setPictureDuration(double seconds) {
@@ -281,28 +367,60 @@ double MpvPlayer::pictureSeconds() const {
 
 void MpvPlayer::drainEvents() {
     m_drainQueued = false;
-    while (m_core.isValid()) {
-        const mpv_event* raw = mpv_wait_event(m_core.handle(), 0);
-        if (raw->event_id == MPV_EVENT_NONE)
-            return;
-        // A handler may run a nested event loop that reads further events, which invalidates
-        // raw: keep only a copy.
-        Event event{raw->event_id, -1, MPV_END_FILE_REASON_EOF, 0, raw->reply_userdata, false};
-        if (raw->event_id == MPV_EVENT_START_FILE)
-            event.entry = static_cast<const mpv_event_start_file*>(raw->data)->playlist_entry_id;
-        if (raw->event_id == MPV_EVENT_END_FILE) {
-            const auto* end = static_cast<const mpv_event_end_file*>(raw->data);
-            event.entry = end->playlist_entry_id;
-            event.reason = end->reason;
-            event.error = end->error;
+    for (MpvCore& source : m_cores.both()) {
+        while (source.isValid()) {
+            const mpv_event* raw = mpv_wait_event(source.handle(), 0);
+            if (raw->event_id == MPV_EVENT_NONE)
+                break;
+            // A handler may run a nested event loop that reads further events, which
+            // invalidates raw: keep only a copy. It may switch the cores' roles, too.
+            const Event event = copyOf(*raw);
+            if (&source == &core())
+                handle(event);
+            else
+                handlePrepared(event);
         }
-        if (raw->event_id == MPV_EVENT_PROPERTY_CHANGE) {
-            const auto* change = static_cast<const mpv_event_property*>(raw->data);
-            event.endReached = change->format == MPV_FORMAT_FLAG &&
-                               qstrcmp(change->name, "eof-reached") == 0 &&
-                               *static_cast<const int*>(change->data) != 0;
-        }
-        handle(event);
+    }
+}
+
+MpvPlayer::Event MpvPlayer::copyOf(const mpv_event& raw) {
+    Event event{raw.event_id, -1, MPV_END_FILE_REASON_EOF, 0, raw.reply_userdata, false};
+    if (raw.event_id == MPV_EVENT_START_FILE)
+        event.entry = static_cast<const mpv_event_start_file*>(raw.data)->playlist_entry_id;
+    if (raw.event_id == MPV_EVENT_END_FILE) {
+        const auto* end = static_cast<const mpv_event_end_file*>(raw.data);
+        event.entry = end->playlist_entry_id;
+        event.reason = end->reason;
+        event.error = end->error;
+    }
+    if (raw.event_id == MPV_EVENT_PROPERTY_CHANGE) {
+        const auto* change = static_cast<const mpv_event_property*>(raw.data);
+        event.endReached = change->format == MPV_FORMAT_FLAG &&
+                           qstrcmp(change->name, "eof-reached") == 0 &&
+                           *static_cast<const int*>(change->data) != 0;
+    }
+    return event;
+}
+
+void MpvPlayer::handlePrepared(const Event& event) {
+    switch (event.id) {
+    case MPV_EVENT_START_FILE:
+        m_prepared.startedEntry = event.entry;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (m_prepared.entry < 0 || m_prepared.startedEntry != m_prepared.entry ||
+            m_prepared.firstFrameReady)
+            break;
+        // One that cannot show it goes the way of any other item when it is due.
+        m_prepared.firstFrameReady = showsOrSounds(m_cores.spare());
+        m_prepared.failed = !m_prepared.firstFrameReady;
+        break;
+    case MPV_EVENT_END_FILE:
+        if (m_prepared.entry >= 0 && event.entry == m_prepared.entry)
+            m_prepared.failed = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -313,16 +431,8 @@ void MpvPlayer::handle(const Event& event) {
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
         // Events of an item that has been replaced, stopped or closed are stale.
-        if (m_entry < 0 || m_startedEntry != m_entry)
-            break;
-        m_seekTarget.reset();
-        // Later restarts follow seeks and change nothing.
-        if (m_started)
-            break;
-        if (showsOrSounds())
-            itemStarted();
-        else if (!showFirstFrameInstead())
-            failWithoutFrame();
+        if (m_entry >= 0 && m_startedEntry == m_entry)
+            restarted();
         break;
     case MPV_EVENT_END_FILE:
         if (m_entry >= 0 && event.entry == m_entry)
@@ -339,6 +449,17 @@ void MpvPlayer::handle(const Event& event) {
     }
 }
 
+void MpvPlayer::restarted() {
+    m_seekTarget.reset();
+    // Later restarts follow seeks and change nothing.
+    if (m_started)
+        return;
+    if (showsOrSounds(core()))
+        itemStarted();
+    else if (!showFirstFrameInstead())
+        failWithoutFrame();
+}
+
 void MpvPlayer::showCoreFrames() {
     if (m_video)
         m_video->holdLastFrame(false);
@@ -348,11 +469,11 @@ void MpvPlayer::itemStarted() {
     m_started = true;
     showCoreFrames();
     // With keep-open an end is no event of its own.
-    m_core.watchFlag(m_item, "eof-reached");
+    core().watchFlag(m_item, "eof-reached");
     if (currentIsAnimatedPicture()) {
         // Reset by the core when the item ends.
-        m_core.setText("file-local-options/loop-file", "inf");
-        m_animationSeconds = m_core.number("duration", 0);
+        core().setText("file-local-options/loop-file", "inf");
+        m_animationSeconds = core().number("duration", 0);
         m_isPicture = true;
     } else {
         m_isPicture = currentIsPicture();
@@ -361,15 +482,22 @@ void MpvPlayer::itemStarted() {
         m_duration = pictureSeconds();
         m_picture.start(m_duration);
     } else {
-        m_duration = m_core.number("duration", 0);
+        m_duration = core().number("duration", 0);
     }
     setState(PlayStatePlaying);
+    // The next item opens once this one runs: its first moments, with the decoder and the
+    // outputs set up, are when it is most easily held up.
+    const quint64 item = m_item;
+    QTimer::singleShot(kPrepareAfterStartMilliseconds, this, [this, item] {
+        if (item == m_item)
+            startPreparing();
+    });
 }
 
-bool MpvPlayer::showsOrSounds() const {
+bool MpvPlayer::showsOrSounds(const MpvCore& core) {
     // The core starts a file whose every frame failed to decode (a text file named .jpg, a
     // picture too large for the decoder), and then ends it at once.
-    return m_core.has("video-out-params") || m_core.has("current-tracks/audio");
+    return core.has("video-out-params") || core.has("current-tracks/audio");
 }
 
 void MpvPlayer::failWithoutFrame() {
@@ -382,7 +510,7 @@ void MpvPlayer::failWithoutFrame() {
 
 bool MpvPlayer::showFirstFrameInstead() {
     // The decoder of Debian 12's FFmpeg reads still WebP only.
-    if (m_firstFrame || m_core.text("current-tracks/video/codec") != QLatin1String("webp"))
+    if (m_firstFrame || core().text("current-tracks/video/codec") != QLatin1String("webp"))
         return false;
     QFile file(m_url);
     const QByteArray still = file.open(QIODevice::ReadOnly) ? WebpFirstFrame(file.readAll()) : "";
@@ -394,16 +522,16 @@ bool MpvPlayer::showFirstFrameInstead() {
     qWarning().noquote()
         << QStringLiteral("Cannot animate %1: its first frame is shown instead").arg(m_url);
     m_firstFrame = std::move(frame);
-    m_entry = m_core.loadFile(m_firstFrame->fileName());
+    m_entry = core().loadFile(m_firstFrame->fileName());
     return m_entry >= 0;
 }
 
 bool MpvPlayer::currentIsPicture() const {
     // A single frame without sound: mpv would hold it for ever.
-    if (m_core.has("current-tracks/audio") || !m_core.has("current-tracks/video"))
+    if (core().has("current-tracks/audio") || !core().has("current-tracks/video"))
         return false;
-    return m_core.flag("current-tracks/video/image", false) ||
-           m_core.number("estimated-frame-count", 0) <= 1;
+    return core().flag("current-tracks/video/image", false) ||
+           core().number("estimated-frame-count", 0) <= 1;
 }
 
 bool MpvPlayer::currentIsAnimatedPicture() const {
@@ -411,9 +539,9 @@ bool MpvPlayer::currentIsAnimatedPicture() const {
     // count is no help: the core often does not know it).
     static const QStringList codecs = {QStringLiteral("gif"), QStringLiteral("webp"),
                                        QStringLiteral("apng")};
-    return !m_core.has("current-tracks/audio") &&
-           !m_core.flag("current-tracks/video/image", true) &&
-           codecs.contains(m_core.text("current-tracks/video/codec"));
+    return !core().has("current-tracks/audio") &&
+           !core().flag("current-tracks/video/image", true) &&
+           codecs.contains(core().text("current-tracks/video/codec"));
 }
 
 void MpvPlayer::itemEnded(const Event& end) {

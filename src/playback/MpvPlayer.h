@@ -2,7 +2,7 @@
 
 #include "playback/MediaPlayer.h"
 #include "playback/MpvCaption.h"
-#include "playback/MpvCore.h"
+#include "playback/MpvCorePair.h"
 #include "playback/MpvPictureClock.h"
 #include "playback/PictureStandIns.h"
 
@@ -14,9 +14,11 @@
 class MpvVideoWindow;
 class QTemporaryFile;
 class TransportBar;
+struct mpv_event;
 
-// The media player on libmpv, one core per widget. Play states follow the core's events for
-// the current item only; a picture is timed by the widget itself and then ends like a video: a
+// The media player on libmpv, two cores per widget: one plays the current item, the other opens
+// the item given as prepared meanwhile and stops on its first frame, so that the switch to it
+// shows that frame at once. Play states follow the events of the current item only; a picture is timed by the widget itself and then ends like a video: a
 // still one for the picture duration, an animated one looped for as long and played through
 // once at least. The headless output plays with the same states and timing but shows and sounds
 // nothing and needs no display, for tests and benchmarks.
@@ -24,14 +26,17 @@ class MpvPlayer : public MediaPlayer {
     Q_OBJECT
 public:
     using Output = MpvCore::Output;
+    using Decoding = MpvCore::Decoding;
 
-    explicit MpvPlayer(QWidget* parent = nullptr, Output output = Output::Display);
+    explicit MpvPlayer(QWidget* parent = nullptr, Output output = Output::Display,
+                       Decoding decoding = Decoding::Hardware);
     ~MpvPlayer() override;
 
     void setURL(const QString& path) override;
     QString URL() const override { return m_url; }
     void closeMedia() override;
-    void prepare(const QString& path) override { m_standIns.prepare(path); }
+    // Opens `path` in the spare core once the current item plays; a stand-in is made ahead.
+    void prepare(const QString& path) override;
 
     void play() override;
     void pause() override;
@@ -58,6 +63,11 @@ public:
 
     QString failureReason() const override { return m_failure; }
 
+    // The decoders the cores may use ("auto-safe": a device's where one works; "no": software),
+    // and the one the current item is decoded on ("no" or empty in software), for a log.
+    QString hardwareDecodingAsked() const { return core().text("hwdec"); }
+    QString hardwareDecoderInUse() const { return core().text("hwdec-current"); }
+
     void showCaption(const QString& text, int milliseconds) override {
         m_caption.show(text, milliseconds);
     }
@@ -68,7 +78,21 @@ protected:
 
 private:
     struct Event;
+    // The item opened ahead in the spare core.
+    struct Prepared {
+        QString path;
+        int64_t entry = -1; // in the spare core; -1 while it is not opened
+        int64_t startedEntry = -1;
+        bool firstFrameReady = false;
+        bool failed = false;
+    };
 
+    MpvCore& core() { return m_cores.current(); }
+    const MpvCore& core() const { return m_cores.current(); }
+    void startPreparing();
+    void dropPrepared();
+    // Makes the spare core the current one when it holds the URL; false when it does not.
+    bool switchToPrepared();
     void open();
     void loadWhenDrawable(const QString& file);
     void standInReady(const QString& path, const QString& standIn, const QString& failure);
@@ -80,9 +104,13 @@ private:
     void showCoreFrames();
     void forgetItem();
     void drainEvents();
+    static Event copyOf(const mpv_event& raw);
     void handle(const Event& event);
+    void handlePrepared(const Event& event);
+    // The current item has shown its first frame, or a seek has been done.
+    void restarted();
     void itemStarted();
-    bool showsOrSounds() const;
+    static bool showsOrSounds(const MpvCore& core);
     void failWithoutFrame();
     // Loads the first frame of an animation that the decoder cannot play, in its place; false
     // when the item is none such.
@@ -94,11 +122,12 @@ private:
     double pictureSeconds() const;
     void setState(int state);
 
-    MpvCore m_core;
+    MpvCorePair m_cores;
     MpvVideoWindow* m_video = nullptr; // none when headless
     TransportBar* m_bar = nullptr;
     MpvPictureClock m_picture;
-    MpvCaption m_caption{m_core, *this};
+    MpvCaption m_caption{m_cores, *this};
+    Prepared m_prepared;
     PictureStandIns m_standIns;
     std::atomic<bool> m_drainQueued{false};
 

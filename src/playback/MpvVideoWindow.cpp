@@ -1,6 +1,7 @@
 #include "playback/MpvVideoWindow.h"
 
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
@@ -20,7 +21,14 @@ void* procAddress(void*, const char* name) {
 
 } // namespace
 
-MpvVideoWindow::MpvVideoWindow(mpv_handle* core) : m_core(core) {
+MpvVideoWindow::MpvVideoWindow(std::array<mpv_handle*, 2> cores) {
+    for (std::size_t i = 0; i < cores.size(); ++i) {
+        m_targets[i].window = this;
+        m_targets[i].core = cores[i];
+    }
+    // A device's decoder needs the display to hand its frames to GL.
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        m_x11Display = x11->display();
     setSurfaceType(QSurface::OpenGLSurface);
     setFlag(Qt::WindowTransparentForInput);
     // Told before the native window hides, which on Wayland takes the window's surface away.
@@ -63,13 +71,14 @@ void MpvVideoWindow::setUpDone(Setup result) {
     QMetaObject::invokeMethod(this, &MpvVideoWindow::renderSetUp, Qt::QueuedConnection);
 }
 
-void MpvVideoWindow::onUpdate(void* self) {
+void MpvVideoWindow::onUpdate(void* target) {
     // Called on one of mpv's threads, which must not call back into libmpv.
-    auto* window = static_cast<MpvVideoWindow*>(self);
+    auto* called = static_cast<Target*>(target);
+    MpvVideoWindow* window = called->window;
     {
         const std::lock_guard lock(window->m_mutex);
-        if (!std::exchange(window->m_coreCalled, true))
-            window->m_calledAt = std::chrono::steady_clock::now();
+        if (!std::exchange(called->called, true))
+            called->calledAt = std::chrono::steady_clock::now();
     }
     window->m_changed.notify_all();
 }
@@ -92,6 +101,20 @@ void MpvVideoWindow::holdLastFrame(bool hold) {
         m_holding = hold;
         // What the core gave meanwhile and did not reach the screen is drawn now.
         m_redraw = m_redraw || (!hold && m_undrawn);
+    }
+    m_changed.notify_all();
+}
+
+void MpvVideoWindow::showCore(std::size_t index, bool frameReady) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_shown == index)
+            return;
+        m_shown = index;
+        m_holding = !frameReady;
+        m_redraw = m_redraw || frameReady;
+        // Its current frame was taken without drawing.
+        m_undrawn = true;
     }
     m_changed.notify_all();
 }
@@ -152,29 +175,66 @@ void MpvVideoWindow::releaseSurface() {
     m_changed.wait(lock, [this] { return !m_boundToWindow; });
 }
 
-void MpvVideoWindow::renderLoop() {
-    QOpenGLContext gl;
-    gl.setFormat(format());
+bool MpvVideoWindow::createRenderContexts() {
     mpv_opengl_init_params init{&procAddress, nullptr};
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+        {m_x11Display ? MPV_RENDER_PARAM_X11_DISPLAY : MPV_RENDER_PARAM_INVALID, m_x11Display},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (!m_core || !gl.create() || !gl.makeCurrent(m_spare.get()) ||
-        mpv_render_context_create(&m_render, m_core, params) < 0) {
+    for (Target& target : m_targets) {
+        if (!target.core || mpv_render_context_create(&target.render, target.core, params) < 0) {
+            target.render = nullptr;
+            return false;
+        }
+        mpv_render_context_set_update_callback(target.render, &MpvVideoWindow::onUpdate, &target);
+    }
+    return true;
+}
+
+bool MpvVideoWindow::stillShown(const Target& target) const {
+    // The cores may have switched since this frame was looked at: the core before is stopped
+    // then, and what it gives meanwhile (black) must not reach the screen.
+    const std::lock_guard lock(m_mutex);
+    return &target == &m_targets[m_shown];
+}
+
+bool MpvVideoWindow::anyCalled() const {
+    return m_targets[0].called || m_targets[1].called;
+}
+
+void MpvVideoWindow::skipHiddenFrames(std::unique_lock<std::mutex>& lock) {
+    Target& hidden = m_targets[1 - m_shown];
+    if (!std::exchange(hidden.called, false))
+        return;
+    lock.unlock();
+    // Taken, so that the core goes on and holds it as its current frame, which a redraw shows.
+    if (mpv_render_context_update(hidden.render) & MPV_RENDER_UPDATE_FRAME) {
+        drawOrSkip(hidden.render, false, {});
+        mpv_render_context_report_swap(hidden.render);
+    }
+    lock.lock();
+}
+
+void MpvVideoWindow::renderLoop() {
+    QOpenGLContext gl;
+    gl.setFormat(format());
+    if (!gl.create() || !gl.makeCurrent(m_spare.get()) || !createRenderContexts()) {
         qWarning() << "libmpv could not make a render context";
-        m_render = nullptr;
+        for (Target& target : m_targets) {
+            if (target.render)
+                mpv_render_context_free(std::exchange(target.render, nullptr));
+        }
         setUpDone(Setup::Failed);
         return;
     }
-    mpv_render_context_set_update_callback(m_render, &MpvVideoWindow::onUpdate, this);
     setUpDone(Setup::Ready);
 
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] {
-            return m_quit || m_coreCalled || m_redraw || (m_boundToWindow && !m_hasSurface);
+            return m_quit || anyCalled() || m_redraw || (m_boundToWindow && !m_hasSurface);
         });
         // The context stays on the window from frame to frame (moving it costs a reallocation
         // of the window's buffers), and leaves it only when the window's surface goes.
@@ -185,11 +245,14 @@ void MpvVideoWindow::renderLoop() {
         }
         if (m_quit)
             break;
-        if (!m_coreCalled && !m_redraw)
+        skipHiddenFrames(lock);
+        Target& shown = m_targets[m_shown];
+        if (!shown.called && !m_redraw)
             continue;
+        mpv_render_context* render = shown.render;
         const bool redraw = std::exchange(m_redraw, false);
-        const bool coreCalled = std::exchange(m_coreCalled, false);
-        const auto calledAt = m_calledAt;
+        const bool coreCalled = std::exchange(shown.called, false);
+        const auto calledAt = shown.calledAt;
         const bool onWindow = m_hasSurface && m_exposed && !m_pixels.isEmpty();
         const bool holding = m_holding;
         const QSize pixels = m_pixels;
@@ -197,7 +260,7 @@ void MpvVideoWindow::renderLoop() {
             m_boundToWindow = gl.makeCurrent(this);
         lock.unlock();
 
-        const bool newFrame = mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME;
+        const bool newFrame = mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME;
         // The core waits a while for its frame to be taken, then takes it itself; under load
         // this thread comes too late, finds no new frame, and the only frame of a picture would
         // never be drawn. The current frame is then that one.
@@ -205,15 +268,15 @@ void MpvVideoWindow::renderLoop() {
                                       std::chrono::steady_clock::now() - calledAt >= kCoreFrameWait;
         const bool unseen = newFrame || frameTakenByCore;
         // While holding, only a frame known to be new is drawn: a redraw request shows black.
-        const bool heldBack = holding && !(newFrame && !isRedrawRequest());
-        const bool draw = onWindow && (redraw || (unseen && !heldBack));
+        const bool heldBack = holding && !(newFrame && !isRedrawRequest(render));
+        const bool draw = onWindow && (redraw || (unseen && !heldBack)) && stillShown(shown);
         if (newFrame || draw) {
-            drawOrSkip(draw, pixels);
+            drawOrSkip(render, draw, pixels);
             if (draw)
                 gl.swapBuffers(this);
             // Also for a frame taken without drawing: the core waits for as many reported swaps
             // as it gave frames, up to a timeout, before it goes on.
-            mpv_render_context_report_swap(m_render);
+            mpv_render_context_report_swap(render);
         }
         lock.lock();
         if (draw)
@@ -226,21 +289,22 @@ void MpvVideoWindow::renderLoop() {
     lock.unlock();
     m_changed.notify_all();
 
-    // Clearing the callback waits for a running call to finish.
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
+    for (Target& target : m_targets) {
+        // Clearing the callback waits for a running call to finish.
+        mpv_render_context_set_update_callback(target.render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(target.render, nullptr));
+    }
     gl.doneCurrent();
 }
 
-bool MpvVideoWindow::isRedrawRequest() const {
+bool MpvVideoWindow::isRedrawRequest(mpv_render_context* render) {
     mpv_render_frame_info next{0, 0};
     mpv_render_param info{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &next};
-    return mpv_render_context_get_info(m_render, info) >= 0 &&
+    return mpv_render_context_get_info(render, info) >= 0 &&
            (next.flags & MPV_RENDER_FRAME_INFO_REDRAW);
 }
 
-void MpvVideoWindow::drawOrSkip(bool draw, QSize pixels) {
+void MpvVideoWindow::drawOrSkip(mpv_render_context* render, bool draw, QSize pixels) {
     mpv_opengl_fbo fbo{0, pixels.width(), pixels.height(), 0};
     int flipY = 1;
     int skip = 1;
@@ -254,5 +318,5 @@ void MpvVideoWindow::drawOrSkip(bool draw, QSize pixels) {
         {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_render, draw ? drawOnWindow : skipOnly);
+    mpv_render_context_render(render, draw ? drawOnWindow : skipOnly);
 }

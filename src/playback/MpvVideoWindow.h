@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QWindow>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -12,8 +13,9 @@ class QThread;
 struct mpv_handle;
 struct mpv_render_context;
 
-// Draws the video of one mpv core into a native window of its own, from a render thread of its
-// own. The GUI thread never renders: a libmpv call made on it never waits for a frame that only
+// Draws the video of one of two mpv cores into a native window of its own, from a render thread
+// of its own, which holds a render context for each core on one GL context. The frames of the
+// core not shown are taken without drawing: switching to it shows its current frame at once. The GUI thread never renders: a libmpv call made on it never waits for a frame that only
 // it could draw, and the windows of a wall draw in parallel, with no composition copy. The
 // window lets mouse and keys through to the widget under it.
 //
@@ -24,8 +26,8 @@ struct mpv_render_context;
 class MpvVideoWindow : public QWindow {
     Q_OBJECT
 public:
-    explicit MpvVideoWindow(mpv_handle* core);
-    // Stops the render thread, which frees the render context; the core must outlive this.
+    explicit MpvVideoWindow(std::array<mpv_handle*, 2> cores);
+    // Stops the render thread, which frees the render contexts; the cores must outlive this.
     ~MpvVideoWindow() override;
 
     // True until the render context has been made, or has failed: a file loaded meanwhile would
@@ -38,6 +40,11 @@ public:
     // whenever the video's format changes. New frames are drawn as they come. Letting go draws
     // what was held back.
     void holdLastFrame(bool hold);
+
+    // Shows the frames of core `index` from now on: its current frame at once when it is
+    // `frameReady`, else once the hold, taken here, ends; until then the screen keeps the last
+    // frame of the core before.
+    void showCore(std::size_t index, bool frameReady);
 
 signals:
     // The render context has just been made, or could not be: files may now be loaded.
@@ -52,10 +59,25 @@ protected:
 private:
     enum class Setup { Pending, Ready, Failed };
 
-    static void onUpdate(void* self);
+    // The render context of one core, and whether it has called since it was last looked at.
+    struct Target {
+        MpvVideoWindow* window = nullptr;
+        mpv_handle* core = nullptr;
+        mpv_render_context* render = nullptr; // owned by the render thread
+        bool called = false;
+        std::chrono::steady_clock::time_point calledAt;
+    };
+
+    static void onUpdate(void* target);
     void renderLoop();
-    bool isRedrawRequest() const;
-    void drawOrSkip(bool draw, QSize pixels);
+    bool createRenderContexts();
+    bool anyCalled() const;
+    bool stillShown(const Target& target) const;
+    // Takes the new frames of the core not shown, without drawing them; called and returns with
+    // m_mutex locked.
+    void skipHiddenFrames(std::unique_lock<std::mutex>& lock);
+    static bool isRedrawRequest(mpv_render_context* render);
+    static void drawOrSkip(mpv_render_context* render, bool draw, QSize pixels);
     void setUpDone(Setup result);
     void requestRedraw();
     // Qt's Wayland plugin (6.4) sends a child window one expose event, before its top-level is
@@ -66,7 +88,7 @@ private:
     // Waits until the render thread's context has left the window's surface.
     void releaseSurface();
 
-    mpv_handle* m_core;
+    void* m_x11Display = nullptr; // none on another display system
     std::unique_ptr<QOffscreenSurface> m_spare; // current while nothing is drawn on screen
     std::unique_ptr<QThread> m_thread;
 
@@ -74,8 +96,8 @@ private:
     std::condition_variable m_changed;
     Setup m_setup = Setup::Pending;
     bool m_quit = false;
-    bool m_coreCalled = false; // the core has something new for the screen
-    std::chrono::steady_clock::time_point m_calledAt;
+    std::array<Target, 2> m_targets;
+    std::size_t m_shown = 0; // the target whose frames reach the screen
     bool m_redraw = false; // the size or the exposure changed, or a hold ended
     bool m_holding = false;
     bool m_undrawn = false;    // the core's current frame has not reached the screen
@@ -83,7 +105,4 @@ private:
     bool m_exposed = false;
     bool m_boundToWindow = false; // the render thread's context is current on the window
     QSize m_pixels;
-
-    // Owned by the render thread.
-    mpv_render_context* m_render = nullptr;
 };

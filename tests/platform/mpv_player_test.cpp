@@ -69,6 +69,8 @@ public:
             m_player.setCurrentPosition(arg.toDouble());
         else if (verb == "picture-duration")
             m_player.setPictureDuration(arg.toDouble());
+        else if (verb == "prepare")
+            m_player.prepare(path(arg));
         else if (verb == "next-on-end")
             m_nextOnEnd = arg;
         else if (verb == "nest-on-play")
@@ -289,6 +291,38 @@ void MpvPlayerTest::stateSequences_data() {
     rows.append({"pause a picture",
                  {"open still.jpg", "wait 3", "pause", "play", "wait 1"},
                  {9, 3, 2, 3, 8, 1}});
+    // An item made ready while the one before plays starts as any other; one that is not given
+    // next, or cannot be opened, changes nothing.
+    rows.append({"prepared clip given at the end",
+                 {"next-on-end clip.mkv", "open clip.mp4", "prepare clip.mkv", "wait 3", "wait 1",
+                  "duration 1"},
+                 {9, 3, 8, 9, 3, 8, 1}});
+    rows.append({"prepared picture given at the end",
+                 {"next-on-end still.png", "open clip.mp4", "prepare still.png", "wait 3",
+                  "wait 1", "duration 0.5"},
+                 {9, 3, 8, 9, 3, 8, 1}});
+    rows.append({"prepared clip given while the item plays",
+                 {"open long.mp4", "prepare clip.webm", "wait 3", "open clip.webm", "wait 3",
+                  "duration 1", "wait 1"},
+                 {9, 3, 9, 3, 8, 1}});
+    rows.append({"prepared clip given before the item plays",
+                 {"open long.mp4", "prepare clip.webm", "open clip.webm", "wait 3", "wait 1"},
+                 {9, 3, 8, 1}});
+    rows.append({"another item than the prepared one",
+                 {"open long.mp4", "prepare clip.webm", "wait 3", "open clip.ogv", "wait 3",
+                  "wait 1", "open clip.webm", "wait 3", "wait 1"},
+                 {9, 3, 9, 3, 8, 1, 9, 3, 8, 1}});
+    rows.append({"prepared after a stop",
+                 {"open long.mp4", "prepare clip.mp4", "wait 3", "stop", "open clip.mp4", "wait 3",
+                  "wait 1"},
+                 {9, 3, 1, 9, 3, 8, 1}});
+    rows.append({"prepared item that cannot be opened",
+                 {"open long.mp4", "prepare text.mp4", "wait 3", "open text.mp4", "wait 10"},
+                 {9, 3, 9, 10}});
+    rows.append({"prepared item paused, then played",
+                 {"open long.mp4", "prepare clip.avi", "wait 3", "open clip.avi", "wait 3",
+                  "pause", "play", "wait 1"},
+                 {9, 3, 9, 3, 2, 3, 8, 1}});
 
     for (bool scripted : {false, true})
         for (const auto& [name, steps, expected] : rows)

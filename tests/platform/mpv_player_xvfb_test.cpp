@@ -3,6 +3,7 @@
 #include "GeneratedMedia.h"
 #include "PicturePixels.h"
 #include "RunningProgram.h"
+#include "playback/DecodingDevice.h"
 #include "playback/MpvPlayer.h"
 #include "playback/TransportBar.h"
 
@@ -32,6 +33,8 @@ class MpvPlayerXvfbTest : public QObject {
 private slots:
     void initTestCase();
     void playsASolidClipInItsColour();
+    void asksForHardwareDecodingAndPlaysInSoftwareWithout_data();
+    void asksForHardwareDecodingAndPlaysInSoftwareWithout();
     void keepsOwnSizeWhenNotStretched_data();
     void keepsOwnSizeWhenNotStretched();
     void transportBarOnlyWithFullUi();
@@ -73,6 +76,39 @@ void MpvPlayerXvfbTest::playsASolidClipInItsColour() {
     QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*w.player, centre), Qt::red),
                               qPrintable(ShownInPicture(*w.player, centre).name()), 5000);
     delete w.window;
+}
+
+void MpvPlayerXvfbTest::asksForHardwareDecodingAndPlaysInSoftwareWithout_data() {
+    QTest::addColumn<MpvPlayer::Decoding>("decoding");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("hardware") << MpvPlayer::Decoding::Hardware << "auto-safe";
+    QTest::newRow("software") << MpvPlayer::Decoding::Software << "no";
+}
+
+void MpvPlayerXvfbTest::asksForHardwareDecodingAndPlaysInSoftwareWithout() {
+    QFETCH(MpvPlayer::Decoding, decoding);
+    QFETCH(QString, asked);
+    QPointer<QWidget> window = new QWidget;
+    window->resize(320, 240);
+    auto* player = new MpvPlayer(window, MpvPlayer::Output::Display, decoding);
+    player->setGeometry(window->rect());
+    player->setUiMode("none");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    player->setURL(media("red.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(PlayStatePlaying), 10000);
+    QCOMPARE(player->hardwareDecodingAsked(), asked);
+    // Where no device decodes, the clip plays on, decoded in software.
+    const QString inUse = player->hardwareDecoderInUse();
+    if (decoding == MpvPlayer::Decoding::Software || !DecodingDeviceExists())
+        QVERIFY2(inUse.isEmpty() || inUse == "no", qPrintable(inUse));
+    const QPoint centre = PictureSurface(*player)->rect().center();
+    QTRY_VERIFY2_WITH_TIMEOUT(LooksLike(ShownInPicture(*player, centre), Qt::red),
+                              qPrintable(ShownInPicture(*player, centre).name()), 5000);
+    const double position = player->currentPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > position, 5000);
+    QCOMPARE(player->playState(), int(PlayStatePlaying));
+    delete window;
 }
 
 void MpvPlayerXvfbTest::keepsOwnSizeWhenNotStretched_data() {
