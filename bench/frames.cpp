@@ -30,20 +30,38 @@ const std::vector<QRgb>& cycleColours() {
     return colours;
 }
 
-QString generateCycleClip(const QString& folder, const QString& name, QSize size) {
-    QStringList filters;
+// Frames that say which they are: the middle of each frame shows the colour of its place in the
+// cycle. Flat clips cost the decoder next to nothing; real-content ones carry camera-like detail
+// and motion everywhere else, so that decoding counts as it does with a person's videos.
+QString generateCycleClip(const QString& folder, const QString& name, QSize size,
+                          bool realContent) {
+    QStringList marks;
     const int cycle = int(cycleColours().size());
-    for (int k = 0; k < cycle; ++k)
-        filters << paintFrames(QColor(cycleColours()[k]),
-                               QStringLiteral("eq(mod(n,%1),%2)").arg(cycle).arg(k));
-    // Painting whole frames costs ffmpeg far more than scaling small ones up.
-    filters << QStringLiteral("scale=%1:%2:flags=neighbor").arg(size.width()).arg(size.height());
-    return generateMedia(folder, name,
-                         {.seconds = kClipSeconds,
-                          .size = {64, 36},
-                          .audio = false,
-                          .framesPerSecond = kFramesPerSecond,
-                          .videoFilter = filters.join(',')});
+    for (int k = 0; k < cycle; ++k) {
+        const QString frames = QStringLiteral("eq(mod(n,%1),%2)").arg(cycle).arg(k);
+        marks << (realContent
+                      ? QStringLiteral("drawbox=x=iw/2-iw/8:y=ih/2-ih/8:w=iw/4:h=ih/4:t=fill:"
+                                       "color=0x%1:enable='%2'")
+                            .arg(QColor(cycleColours()[k]).name().mid(1), frames)
+                      : paintFrames(QColor(cycleColours()[k]), frames));
+    }
+    MediaOptions options{.seconds = kClipSeconds,
+                         .size = {64, 36},
+                         .audio = false,
+                         .framesPerSecond = kFramesPerSecond};
+    if (realContent) {
+        options.size = size;
+        options.videoFilter = QStringLiteral("testsrc2=s=%1x%2:r=%3[content];[in][content]overlay,")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(kFramesPerSecond) +
+                              marks.join(',');
+    } else {
+        // Painting whole frames costs ffmpeg far more than scaling small ones up.
+        marks << QStringLiteral("scale=%1:%2:flags=neighbor").arg(size.width()).arg(size.height());
+        options.videoFilter = marks.join(',');
+    }
+    return generateMedia(folder, name, options);
 }
 
 struct Count {
@@ -229,40 +247,91 @@ int main(int argc, char** argv) {
     const int rounds = startBench(argc, argv);
 
     QTemporaryDir folder;
-    const QString fullHd = generateCycleClip(folder.path(), "full-hd.mp4", {1920, 1080});
-    const QString hd = generateCycleClip(folder.path(), "hd1.mp4", {1280, 720});
-    if (fullHd.isEmpty() || hd.isEmpty())
-        return 1;
-    QStringList wallClips{hd};
-    for (int i = 2; i <= kWallWindows; ++i) {
-        wallClips << folder.filePath(QStringLiteral("hd%1.mp4").arg(i));
-        QFile::copy(hd, wallClips.last());
+    struct Clips {
+        const char* content;
+        bool realContent;
+        QString oneWindow;
+        QStringList wall;
+        std::vector<Count> programOne, mpvOne, programTiles, mpvTiles;
+    };
+    std::vector<Clips> sets;
+    for (const bool realContent : {false, true}) {
+        const char* content = realContent ? "real content" : "flat";
+        const QString prefix = realContent ? "real-" : "flat-";
+        Clips clips;
+        clips.content = content;
+        clips.realContent = realContent;
+        clips.oneWindow =
+            generateCycleClip(folder.path(), prefix + "full-hd.mp4", {1920, 1080}, realContent);
+        clips.wall << generateCycleClip(folder.path(), prefix + "hd1.mp4", {1280, 720},
+                                        realContent);
+        if (clips.oneWindow.isEmpty() || clips.wall.first().isEmpty())
+            return 1;
+        for (int i = 2; i <= kWallWindows; ++i) {
+            clips.wall << folder.filePath(prefix + QStringLiteral("hd%1.mp4").arg(i));
+            QFile::copy(clips.wall.first(), clips.wall.last());
+        }
+        sets.push_back(std::move(clips));
     }
 
     Desktop desktop;
-    std::printf("frames: %d frames/s clips, counted over %.0f s after %.0f s of warm-up; "
-                "against %s\n",
+    std::printf("frames: %d frames/s clips, flat and with real content, counted over %.0f s "
+                "after %.0f s of warm-up; against %s\n",
                 kFramesPerSecond, kCountMs / 1000, kWarmupMs / 1000, qPrintable(describeMpv()));
     std::fflush(stdout);
-    const char* oneWindow = "one window 1080p";
-    const char* wall = "wall of 9 windows 720p";
-    std::vector<Count> programOne, mpvOne, programTiles, mpvTiles;
+    // mpv's wall takes the places of the program's, which the first round lays out first.
     std::vector<QRect> tiles;
     for (int round = 1; round <= rounds; ++round) {
-        programOne.push_back(programFullscreen(desktop, fullHd));
-        mpvOne.push_back(mpvFullscreen(desktop, fullHd));
-        printRun(round, oneWindow, programOne.back(), mpvOne.back());
-        programTiles.push_back(programWall(desktop, wallClips, tiles));
-        mpvTiles.push_back(mpvWall(desktop, wallClips, tiles));
-        printRun(round, wall, programTiles.back(), mpvTiles.back());
+        // Odd rounds run the program first, even rounds mpv, so that a change of load does not
+        // hit one side only.
+        const bool programFirst = round % 2 == 1;
+        for (Clips& clips : sets) {
+            const QString one = QStringLiteral("one window 1080p, %1").arg(clips.content);
+            const QString wall = clips.realContent
+                                     ? QStringLiteral("one window 720p, %1").arg(clips.content)
+                                     : QStringLiteral("wall of 9 windows 720p, %1").arg(clips.content);
+            const auto pair = [&](std::vector<Count>& program, std::vector<Count>& mpv,
+                                  const auto& runProgram, const auto& runMpv) {
+                if (programFirst) {
+                    program.push_back(runProgram());
+                    mpv.push_back(runMpv());
+                } else {
+                    mpv.push_back(runMpv());
+                    program.push_back(runProgram());
+                }
+            };
+            pair(clips.programOne, clips.mpvOne,
+                 [&] { return programFullscreen(desktop, clips.oneWindow); },
+                 [&] { return mpvFullscreen(desktop, clips.oneWindow); });
+            printRun(round, qPrintable(one), clips.programOne.back(), clips.mpvOne.back());
+            if (clips.realContent) {
+                // Nine windows decoding camera-like 720p outrun this machine's software
+                // renderer; one window shows what decoding costs at that size.
+                pair(clips.programTiles, clips.mpvTiles,
+                     [&] { return programFullscreen(desktop, clips.wall.first()); },
+                     [&] { return mpvFullscreen(desktop, clips.wall.first()); });
+            } else {
+                pair(clips.programTiles, clips.mpvTiles,
+                     [&] { return programWall(desktop, clips.wall, tiles); },
+                     [&] { return mpvWall(desktop, clips.wall, tiles); });
+            }
+            printRun(round, qPrintable(wall), clips.programTiles.back(), clips.mpvTiles.back());
+        }
     }
-    const Medians one = medians(programOne, mpvOne);
-    const Medians several = medians(programTiles, mpvTiles);
-    printMedians(oneWindow, one);
-    printMedians(wall, several);
-    std::printf("frames: CPU program/mpv = %.2f (one window), %.2f (wall)\n",
-                one.programCores / one.mpvCores, several.programCores / several.mpvCores);
-    std::printf("frames: program/mpv = %.2f\n",
-                std::min(one.program / one.mpv, several.program / several.mpv));
+    double ratio = 1e9;
+    for (const Clips& clips : sets) {
+        const Medians one = medians(clips.programOne, clips.mpvOne);
+        const Medians several = medians(clips.programTiles, clips.mpvTiles);
+        printMedians(qPrintable(QStringLiteral("one window 1080p, %1").arg(clips.content)), one);
+        printMedians(qPrintable(clips.realContent
+                                    ? QStringLiteral("one window 720p, %1").arg(clips.content)
+                                    : QStringLiteral("wall of 9 windows 720p, %1").arg(clips.content)),
+                     several);
+        std::printf("frames: CPU program/mpv, %s = %.2f (1080p), %.2f (720p)\n",
+                    clips.content, one.programCores / one.mpvCores,
+                    several.programCores / several.mpvCores);
+        ratio = std::min({ratio, one.program / one.mpv, several.program / several.mpv});
+    }
+    std::printf("frames: program/mpv = %.2f\n", ratio);
     return 0;
 }

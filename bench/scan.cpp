@@ -162,9 +162,16 @@ int main(int argc, char** argv) {
     QList<double> finds;
     QList<double> ratios;
     double longestGap = 0;
+    // Even rounds run the program first, odd rounds find, so that a change of load does not
+    // hit one side only.
     for (int run = 0; run < kRuns; ++run) {
-        rebuilds << timedRebuild(lists, longestGap);
-        finds << timedFind(tree.dir.path());
+        if (run % 2 == 0) {
+            rebuilds << timedRebuild(lists, longestGap);
+            finds << timedFind(tree.dir.path());
+        } else {
+            finds << timedFind(tree.dir.path());
+            rebuilds << timedRebuild(lists, longestGap);
+        }
         ratios << rebuilds.last() / finds.last();
     }
     std::printf("scan: play list holds %d entries\n", lists.controller->playList().count());
@@ -185,6 +192,6 @@ int main(int argc, char** argv) {
     std::printf("scan: rebuild from a 32767-entry file list: %.1f ms (target at most 100)\n",
                 median(fullRebuilds));
 
-    std::printf("scan: rebuild/find = %.2f\n", median(ratios));
+    std::printf("scan: program/find = %.2f\n", median(ratios));
     return 0;
 }

@@ -3,7 +3,9 @@
 // - an option change: the GUI thread's time for one character typed into the picture-time box
 //   of a shown main window, until the event loop is idle again, plus the GUI thread's busy time
 //   until the change is on disk (the delayed write runs later on the same event loop);
-// - start-up: from starting the real program until its main window is visible on the screen.
+// - start-up: from starting the real program until its main window is visible on the screen,
+//   and until the lists are loaded and the window answers (a click on a list command is acted
+//   on).
 // Runs on a virtual display of its own; windows are found with xdotool.
 #include "MainWindowFixture.h"
 #include "ScreenBench.h"
@@ -17,7 +19,9 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -116,30 +120,53 @@ struct OptionPanel {
     QChar typed = u'5';
 };
 
-// Milliseconds from starting the program until its main window is visible.
-double startToWindow(const QString& program, const TempSettings& settings, int entries) {
+struct StartTimes {
+    double window = 0; // until the main window is visible
+    double loaded = 0; // until the lists are restored and the window acts on a click
+};
+
+// From starting the program until its main window is visible, and until a click on "Add Video
+// File(s)" made as soon as it shows is acted on: the list commands wait for the restored lists
+// and the rebuilt play list, so the command's dialog tells that both are done.
+StartTimes startUp(const QString& program, const TempSettings& settings, int entries,
+                   QPoint addFilesButton) {
     settings.writeRaw(settingsLines(entries));
     const double started = monotonicMs();
     ChildProcess running({program}, {QStringLiteral("XDG_CONFIG_HOME=") + settings.folder()});
+    StartTimes times;
     while (monotonicMs() - started < 60000) {
+        if (times.window > 0 && !windowsNamed(QStringLiteral("^Add File")).isEmpty()) {
+            times.loaded = monotonicMs() - started;
+            return times;
+        }
         const QStringList found =
             xdotool({"search", "--onlyvisible", "--name", "^Kestrelview$", "getwindowgeometry",
                      "--shell", "%@"})
                 .value_or(QStringList());
         const double now = monotonicMs();
-        QStringList windows;
+        QString window;
         for (const QString& line : found) {
             if (line.startsWith(QLatin1String("WINDOW=")))
-                windows << line.mid(7);
-            if (line.startsWith(QLatin1String("HEIGHT=")) && line.mid(7).toInt() >= kMainWindowMinHeight)
-                return now - started;
+                window = line.mid(7);
+            if (!line.startsWith(QLatin1String("HEIGHT=")))
+                continue;
+            if (line.mid(7).toInt() < kMainWindowMinHeight) {
+                // A box (a list past the play list's limit) waits for the user, who answers it.
+                // The key goes to the box itself, never to the main window, where it would
+                // start the show.
+                if (xdotool({"windowfocus", "--sync", window}))
+                    xdotool({"key", "Return"});
+            } else {
+                if (times.window == 0)
+                    times.window = now - started;
+                // Clicked on every look: a window just mapped may miss the first click, and
+                // clicks waiting for the lists run once, as the dialog is modal.
+                xdotool({"mousemove", "--window", window, QString::number(addFilesButton.x()),
+                         QString::number(addFilesButton.y()), "click", "1"});
+            }
         }
-        // A box before the main window (a list past the play list's limit) waits for the user,
-        // who answers it.
-        if (!windows.isEmpty())
-            xdotool({"key", "--window", windows.first(), "Return"});
     }
-    fail("the main window did not show");
+    fail("the main window did not show, or did not act on the click");
 }
 
 } // namespace
@@ -149,13 +176,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/kestrelview");
 
-    std::vector<double> keystroke[2], write[2], change[2], start[2];
+    QPoint addFilesButton;
+    {
+        MainWindowFixture layout;
+        MainWindow& form = layout.load();
+        addFilesButton =
+            form.addFilesButton->mapTo(&form, form.addFilesButton->rect().center());
+    }
+    // Each pair alternates which side goes first: the 100k list in even rounds, the empty one in
+    // odd rounds, so that a change of load does not hit one side only.
+    const auto inTurn = [](int run) { return run % 2 == 0 ? std::array{1, 0} : std::array{0, 1}; };
+    std::vector<double> keystroke[2], write[2], change[2], start[2], loaded[2];
     {
         OptionPanel empty(0);
         OptionPanel full(kEntries);
         OptionPanel* panels[2] = {&empty, &full};
         for (int run = 0; run < kOptionRuns; ++run) {
-            for (int size = 0; size < 2; ++size) {
+            for (const int size : inTurn(run)) {
                 const auto [typing, writing] = panels[size]->typeOneCharacter();
                 keystroke[size].push_back(typing);
                 write[size].push_back(writing);
@@ -166,8 +203,12 @@ int main(int argc, char** argv) {
     {
         const TempSettings settings[2];
         for (int run = 0; run < kStartRuns; ++run) {
-            for (int size = 0; size < 2; ++size)
-                start[size].push_back(startToWindow(program, settings[size], size ? kEntries : 0));
+            for (const int size : inTurn(run)) {
+                const StartTimes times =
+                    startUp(program, settings[size], size ? kEntries : 0, addFilesButton);
+                start[size].push_back(times.window);
+                loaded[size].push_back(times.loaded);
+            }
         }
     }
     const char* names[2] = {"empty list", "100k list"};
@@ -178,10 +219,12 @@ int main(int argc, char** argv) {
                     median(write[size]), kOptionRuns);
     }
     for (int size = 0; size < 2; ++size)
-        std::printf("settings: start-up to the window, %s: %.1f ms, median of %d\n", names[size],
-                    median(start[size]), kStartRuns);
+        std::printf("settings: start-up to the window, %s: %.1f ms; until the lists are loaded "
+                    "and the window answers: %.1f ms, median of %d\n",
+                    names[size], median(start[size]), median(loaded[size]), kStartRuns);
     std::printf("settings: start-up 100k/empty = %.2f\n", median(start[1]) / median(start[0]));
     std::printf("settings: option change 100k/empty = %.2f\n",
                 median(change[1]) / median(change[0]));
+    std::printf("settings: loaded 100k/empty = %.2f\n", median(loaded[1]) / median(loaded[0]));
     return 0;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "medialist/ListCodec.h"
 #include "platform/AppServices.h"
+#include "platform/SlicedTask.h"
 #include "slideshow/ShowOptions.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class ListView;
 class MediaListController;
@@ -133,7 +137,12 @@ private:
     void lockDuringShow();
 
     QString storedSetting(const QString& key, const char* defaultText) const;
-    void loadLists();
+    // Restoring the file list and the folder list, then rebuilding the play list, in steps
+    // that can be run in slices.
+    QList<SlicedTask::Step> listRestoreSteps();
+    // Adds the next rows of a stored list; true once the list is whole.
+    bool restoreRows(std::optional<listcodec::PieceReader>& reader, ListView& list, int fillLine,
+                     bool (*isRow)(const QString& piece));
     void applySkinIfPresent();
     void saveBeforeClosing();
     void unloadPlayerWindows();
@@ -173,4 +182,6 @@ private:
     // Until start-up has restored the lists, closing leaves the stored ones as they are.
     bool m_listsLoaded = false;
     bool m_startOnceLoaded = false;
+    // The restore of long lists, while it runs.
+    QPointer<SlicedTask> m_listRestore;
 };

@@ -181,8 +181,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::startSlideshow() {
-    commitPassword();
-    m_slideshow->startSlideshow();
+    // A click while the lists are restored starts the show they hold once they are whole.
+    m_mediaLists->afterRestore([this] {
+        commitPassword();
+        m_slideshow->startSlideshow();
+    });
 }
 
 bool MainWindow::fullscreenMode() const {

@@ -65,6 +65,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_slideshow->stopAndHideWindows();
+    // Lists not yet whole stay as stored.
+    delete m_listRestore;
     // A walk under way ends at once instead of keeping the process alive after the window; the
     // lists are stored as they stand, without what the walk had found.
     m_mediaLists->stopForClose();

@@ -13,6 +13,7 @@
 #include "platform/ListView.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "platform/SlicedTask.h"
 #include "platform/WindowPointer.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -143,49 +145,88 @@ void MainWindow::load(StartupLists lists) {
     report.step(load_label::kRestoreInOrder,
                 [&] { SetOptionValue(inOrderOption, conv::toBool(playOrder[1])); });
 
-    if (lists == StartupLists::Now)
-        loadLists();
-    else
-        QTimer::singleShot(0, this, &MainWindow::loadLists);
+    QList<SlicedTask::Step> restore = listRestoreSteps();
+    if (lists == StartupLists::Now) {
+        for (const SlicedTask::Step& step : std::as_const(restore)) {
+            while (!step()) {
+            }
+        }
+        return;
+    }
+    m_mediaLists->beginRestore();
+    m_listRestore = new SlicedTask(std::move(restore), this);
 }
 
-void MainWindow::loadLists() {
-    ErrorReport report(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
+QList<SlicedTask::Step> MainWindow::listRestoreSteps() {
     const auto setting = [this](const QString& key, const char* defaultText) {
         return storedSetting(key, defaultText);
     };
-    QString videos;
-    report.step(load_label::kReadFileList, [&] { videos = setting(settings_key::kFileList, ""); });
-    if (report.test(load_label::kFileListStored, [&] { return !videos.isEmpty(); })) {
-        QStringList rows;
-        for (const QString& piece : listcodec::split(videos)) {
-            if (!piece.isEmpty())
-                rows << piece;
-        }
-        report.step(load_label::kFillFileList, [&] { fileList->addItems(rows); });
+    // The reader of each stored list; none when the list is stored empty.
+    auto files = std::make_shared<std::optional<listcodec::PieceReader>>();
+    auto folders = std::make_shared<std::optional<listcodec::PieceReader>>();
+    const auto report = [this] {
+        return ErrorReport(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this);
+    };
+    QList<SlicedTask::Step> steps;
+    steps << [=, this] {
+        QString videos;
+        ErrorReport stepReport = report();
+        stepReport.step(load_label::kReadFileList,
+                        [&] { videos = setting(settings_key::kFileList, ""); });
+        if (stepReport.test(load_label::kFileListStored, [&] { return !videos.isEmpty(); }))
+            files->emplace(std::move(videos));
+        return true;
+    };
+    steps << [=, this] {
+        return restoreRows(*files, *fileList, load_label::kFillFileList,
+                           [](const QString& piece) { return !piece.isEmpty(); });
+    };
+    steps << [=, this] {
+        ErrorReport stepReport = report();
+        stepReport.step(load_label::kFolderListColumn,
+                        [&] { folderList->addColumn(QStringLiteral("Video Folder(s)")); });
+        stepReport.step(load_label::kFolderListHiddenColumn,
+                        [&] { folderList->addColumn(QString()); });
+        stepReport.step(load_label::kFolderListColumnWidth,
+                        [&] { folderList->setColumnWidthTwips(0, 6800); });
+        stepReport.step(load_label::kFolderListHiddenColumnWidth,
+                        [&] { folderList->setColumnWidthTwips(1, 1); });
+        if (stepReport.test(load_label::kFolderListStored,
+                            [&] { return !setting(settings_key::kFolderList, "").isEmpty(); }))
+            stepReport.step(load_label::kReadFolderList,
+                            [&] { folders->emplace(setting(settings_key::kFolderList, "")); });
+        return true;
+    };
+    steps << [=, this] {
+        return restoreRows(*folders, *folderList, load_label::kFillFolderList,
+                           [](const QString& piece) { return !piece.trimmed().isEmpty(); });
+    };
+    steps << [this, report] {
+        m_listsLoaded = true;
+        report().step(load_label::kRebuildPlayList, [&] { m_mediaLists->rebuildPlayList(); });
+        m_mediaLists->endRestore();
+        if (std::exchange(m_startOnceLoaded, false))
+            startSlideshowOnceLoaded();
+        return true;
+    };
+    return steps;
+}
+
+bool MainWindow::restoreRows(std::optional<listcodec::PieceReader>& reader, ListView& list,
+                             int fillLine, bool (*isRow)(const QString& piece)) {
+    // Rows go in a few thousand at a time: as many as one slice of the restore may take.
+    constexpr int kRowsAtOnce = 2000;
+    if (!reader)
+        return true;
+    QStringList rows;
+    while (!reader->atEnd() && rows.size() < kRowsAtOnce) {
+        QString piece = reader->next();
+        if (isRow(piece))
+            rows << std::move(piece);
     }
-    report.step(load_label::kFolderListColumn,
-                [&] { folderList->addColumn(QStringLiteral("Video Folder(s)")); });
-    report.step(load_label::kFolderListHiddenColumn, [&] { folderList->addColumn(QString()); });
-    report.step(load_label::kFolderListColumnWidth,
-                [&] { folderList->setColumnWidthTwips(0, 6800); });
-    report.step(load_label::kFolderListHiddenColumnWidth,
-                [&] { folderList->setColumnWidthTwips(1, 1); });
-    if (report.test(load_label::kFolderListStored,
-                    [&] { return !setting(settings_key::kFolderList, "").isEmpty(); })) {
-        QStringList rows;
-        report.step(load_label::kReadFolderList, [&] {
-            for (const QString& piece : listcodec::split(setting(settings_key::kFolderList, ""))) {
-                if (!piece.trimmed().isEmpty())
-                    rows << piece;
-            }
-        });
-        report.step(load_label::kFillFolderList, [&] { folderList->addItems(rows); });
-    }
-    m_listsLoaded = true;
-    report.step(load_label::kRebuildPlayList, [&] { m_mediaLists->rebuildPlayList(); });
-    if (std::exchange(m_startOnceLoaded, false))
-        startSlideshowOnceLoaded();
+    ErrorReport(m_services.dialogs, QStringLiteral("Form1.Form_Load"), this)
+        .step(fillLine, [&] { list.addItems(rows); });
+    return reader->atEnd();
 }
 
 void MainWindow::startSlideshowOnceLoaded() {

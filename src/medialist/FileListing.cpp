@@ -64,12 +64,8 @@ QStringList ListFilesInFolder(const QString& folder, const QString& mask) {
     const std::optional<DirectoryReading> reading = ReadDirectory(folder);
     if (!reading)
         return {};
-    const QString joinPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     QStringList names;
-    for (const DirectoryEntry& file : MatchingFiles(*reading, FileMask(mask))) {
-        const QString name = reading->name(file).toString();
-        if (CanOpenFile(joinPath + name))
-            names << name;
-    }
+    for (const DirectoryEntry& file : MatchingFiles(*reading, FileMask(mask)))
+        names << reading->name(file).toString();
     return names;
 }

@@ -3,6 +3,8 @@
 #include "platform/ListView.h"
 #include "platform/SettingsStore.h"
 
+#include <utility>
+
 namespace listcodec {
 
 QString join(const QStringList& rows) {
@@ -17,14 +19,23 @@ QString join(const QStringList& rows) {
     return encoded.join(QLatin1Char(';'));
 }
 
-QStringList split(const QString& stored) {
-    QStringList pieces = stored.split(QLatin1Char(';'));
-    for (QString& piece : pieces) {
-        if (piece.contains(QLatin1Char('%')))
-            piece.replace(QLatin1String("%3B"), QLatin1String(";"), Qt::CaseInsensitive)
-                .replace(QLatin1String("%25"), QLatin1String("%"));
-    }
-    return pieces;
+namespace {
+
+QString decoded(QString piece) {
+    if (piece.contains(QLatin1Char('%')))
+        piece.replace(QLatin1String("%3B"), QLatin1String(";"), Qt::CaseInsensitive)
+            .replace(QLatin1String("%25"), QLatin1String("%"));
+    return piece;
+}
+
+} // namespace
+
+QString PieceReader::next() {
+    qsizetype end = m_stored.indexOf(QLatin1Char(';'), m_from);
+    if (end < 0)
+        end = m_stored.size();
+    const qsizetype from = std::exchange(m_from, end + 1);
+    return decoded(m_stored.sliced(from, end - from));
 }
 
 } // namespace listcodec

@@ -12,8 +12,19 @@ class ListView;
 namespace listcodec {
 
 QString join(const QStringList& rows);
-// Every piece, empty ones included, decoded.
-QStringList split(const QString& stored);
+// Takes the pieces of a stored list one at a time, decoded: every piece between separators,
+// empty ones included, so that a long list can be read in parts.
+class PieceReader {
+public:
+    explicit PieceReader(QString stored) : m_stored(std::move(stored)) {}
+    bool atEnd() const { return m_from > m_stored.size(); }
+    // The next piece, decoded; call only before the end.
+    QString next();
+
+private:
+    QString m_stored;
+    qsizetype m_from = 0;
+};
 
 } // namespace listcodec
 

@@ -42,6 +42,22 @@ const QString kMissingFolderTip =
     QStringLiteral("This folder cannot be found. It adds nothing to the show while it is missing; "
                    "the entry stays in the list.");
 
+// What a user does to a list: a selection, a drag, a drop, Delete.
+bool isListInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Handlers without an error report of their own log a failure and go on.
 template <typename Body> void logFailures(const char* handler, Body body) {
     try {
@@ -61,7 +77,8 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
     connect(m_background, &BackgroundRebuild::rebuilt, this, &MediaListController::applyRebuilt);
     connect(m_watch, &PlayListWatch::changed, this, &MediaListController::rebuildInBackground);
     const auto onClick = [this](QPushButton* button, void (MediaListController::*command)()) {
-        connect(button, &QPushButton::clicked, this, command);
+        connect(button, &QPushButton::clicked, this,
+                [this, command] { afterRestore([this, command] { (this->*command)(); }); });
     };
     onClick(widgets.addFilesButton, &MediaListController::addFiles);
     onClick(widgets.clearFilesButton, &MediaListController::clearFileList);
@@ -92,8 +109,27 @@ MediaListController::MediaListController(const MediaListWidgets& widgets, AppSer
 
 void MediaListController::stopForClose() {
     m_closed = true;
+    m_afterRestore.clear();
     m_watch->stop();
     m_background->cancel();
+}
+
+void MediaListController::beginRestore() {
+    m_restoring = true;
+}
+
+void MediaListController::endRestore() {
+    m_restoring = false;
+    // A command may open a dialog whose events ask for more commands: those run at once.
+    for (const std::function<void()>& command : std::exchange(m_afterRestore, {}))
+        command();
+}
+
+void MediaListController::afterRestore(std::function<void()> command) {
+    if (m_restoring)
+        m_afterRestore.append(std::move(command));
+    else
+        command();
 }
 
 void MediaListController::watchFolders(bool on) {
@@ -215,6 +251,8 @@ bool MediaListController::eventFilter(QObject* watched, QEvent* event) {
     ListView* list = m_watched.value(watched);
     if (!list)
         return QObject::eventFilter(watched, event);
+    if (m_restoring && isListInput(event->type()))
+        return true;
     switch (event->type()) {
     case QEvent::MouseMove:
         // Resets the pointer that the buttons change on hover.

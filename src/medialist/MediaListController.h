@@ -64,8 +64,17 @@ public:
     void rebuildInBackground();
 
     // The window is closing: a running walk or rebuild ends at once, and nothing it found is
-    // added or saved, so the lists stay as they were stored at the close.
+    // added or saved, so the lists stay as they were stored at the close. Commands held for a
+    // restore are dropped.
     void stopForClose();
+
+    // While start-up restores the lists in parts, the lists take no input and the list
+    // commands wait: each runs, in the order asked, once the restore has ended, so that none
+    // sees or saves a list half restored.
+    void beginRestore();
+    void endRestore();
+    // Runs `command` now, or once the restore has ended.
+    void afterRestore(std::function<void()> command);
 
     void addFiles();        // Add Video File(s)
     void clearFileList();   // Clear List under the file list
@@ -130,4 +139,6 @@ private:
     bool m_rebuilding = false;
     bool m_rebuildRequested = false;
     bool m_closed = false;
+    bool m_restoring = false;
+    QList<std::function<void()>> m_afterRestore;
 };

@@ -48,46 +48,25 @@ bool HasTypeOf(QStringView name, const QList<quint64>& types) {
     return key && types.contains(key);
 }
 
-// The first of `names` in natural order whose path names a regular file. A folder that may be
-// listed but not searched lists names that cannot be opened.
-QStringView firstOpenable(QList<QStringView>& names, const QString& joinPath) {
-    if (names.isEmpty())
-        return {};
-    const auto least = std::min_element(names.begin(), names.end(), NaturalLess);
-    if (CanOpenFile(joinPath % *least))
-        return *least;
-    std::sort(names.begin(), names.end(), NaturalLess);
-    for (const QStringView name : std::as_const(names)) {
-        if (CanOpenFile(joinPath % name))
-            return name;
-    }
-    return {};
-}
-
 // The first acceptable file of each type in natural order, from one reading of the folder. The
 // types hold no ".", so a name has a type when its last extension is that type.
-QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QString& joinPath,
-                                    const QList<quint64>& types) {
-    QList<QList<QStringView>> candidates(types.size());
+QList<QStringView> firstFilePerType(const DirectoryReading& reading, const QList<quint64>& types) {
+    QList<QStringView> least(types.size());
     for (const DirectoryEntry& entry : reading.entries) {
         const QStringView name = reading.name(entry);
         const quint64 key = extensionKey(ExtensionOf(name));
         const qsizetype type = key ? types.indexOf(key) : -1;
-        if (type >= 0 && IsAcceptableFile(name, entry.attributes))
-            candidates[type].append(name);
+        if (type >= 0 && IsAcceptableFile(name, entry.attributes) &&
+            (least[type].isNull() || NaturalLess(name, least[type])))
+            least[type] = name;
     }
-    QList<QStringView> first;
-    for (QList<QStringView>& names : candidates) {
-        if (const QStringView name = firstOpenable(names, joinPath); !name.isNull())
-            first.append(name);
-    }
-    return first;
+    least.removeIf([](QStringView name) { return name.isNull(); });
+    return least;
 }
 
 // Every acceptable file of the folder whose type is one of `types`, in natural order, from one
 // reading of the folder.
-QList<QStringView> everyFileOfTypes(const DirectoryReading& reading, const QString& joinPath,
-                                    const QList<quint64>& types) {
+QList<QStringView> everyFileOfTypes(const DirectoryReading& reading, const QList<quint64>& types) {
     QList<QStringView> names;
     for (const DirectoryEntry& entry : reading.entries) {
         const QStringView name = reading.name(entry);
@@ -95,7 +74,6 @@ QList<QStringView> everyFileOfTypes(const DirectoryReading& reading, const QStri
             names.append(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
-    names.removeIf([&](QStringView name) { return !CanOpenFile(joinPath % name); });
     return names;
 }
 
@@ -138,8 +116,8 @@ void PlayListBuilder::appendFolderEntry(const QString& entry, WalkMonitor* monit
             const QString folder = NormalizePath(joinPath);
             m_sourceFolders << QDir::cleanPath(folder);
             const QList<QStringView> names = m_folderFiles == FolderFiles::EveryMediaFile
-                                                 ? everyFileOfTypes(reading, joinPath, m_types)
-                                                 : firstFilePerType(reading, joinPath, m_types);
+                                                 ? everyFileOfTypes(reading, m_types)
+                                                 : firstFilePerType(reading, m_types);
             for (const QStringView name : names)
                 append(folder % name);
             return !isFull();

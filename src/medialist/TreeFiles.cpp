@@ -17,9 +17,7 @@ QStringList AcceptableFilesInTree(const QString& folder, const QString& mask,
             const QString normalized = NormalizePath(joinPath);
             for (const DirectoryEntry& file : MatchingFiles(reading, fileMask)) {
                 const QStringView name = reading.name(file);
-                // A folder that may be listed but not searched lists names that cannot be
-                // opened.
-                if (IsAcceptableFile(name, file.attributes) && CanOpenFile(joinPath % name))
+                if (IsAcceptableFile(name, file.attributes))
                     paths << normalized % name;
             }
             return true;

@@ -9,33 +9,43 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// The type the entry's target has, without a stat call where readdir already tells it.
-unsigned targetMode(int folder, const dirent& entry, bool& isLink) {
-    isLink = entry.d_type == DT_LNK;
-    if (entry.d_type == DT_DIR)
+// Whether names inside the folder can be looked up. A folder that may be listed but not searched
+// lists names whose files cannot be opened; one test answers for all of them.
+bool isSearchable(int folder) {
+    return ::faccessat(folder, ".", X_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+unsigned EntryTargetMode(int folder, const char* name, unsigned char type, bool& isLink) {
+    isLink = type == DT_LNK;
+    if (type == DT_DIR)
         return S_IFDIR;
-    if (entry.d_type == DT_REG)
+    if (type == DT_REG)
         return S_IFREG;
     struct stat info {};
-    if (entry.d_type == DT_UNKNOWN) {
-        if (::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (type == DT_UNKNOWN) {
+        if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             return 0;
         isLink = S_ISLNK(info.st_mode);
         if (!isLink)
             return info.st_mode;
     }
     if (!isLink)
-        return DTTOIF(entry.d_type);
-    return ::fstatat(folder, entry.d_name, &info, 0) == 0 ? info.st_mode : 0;
+        return DTTOIF(type);
+    return ::fstatat(folder, name, &info, 0) == 0 ? info.st_mode : 0;
 }
 
-} // namespace
-
 std::optional<DirectoryReading> ReadDirectory(const QString& path) {
-    DIR* stream = ::opendir(QFile::encodeName(path).constData());
+    // The folder's path with its separator: a longer path than the platform takes cannot be
+    // opened.
+    const QByteArray encodedPath = QFile::encodeName(path);
+    const qsizetype joinBytes = encodedPath.size() + (encodedPath.endsWith('/') ? 0 : 1);
+    DIR* stream = ::opendir(encodedPath.constData());
     if (!stream)
         return std::nullopt;
     const auto closeStream = qScopeGuard([stream] { ::closedir(stream); });
@@ -48,6 +58,12 @@ std::optional<DirectoryReading> ReadDirectory(const QString& path) {
     reading.device = own.st_dev;
     reading.inode = own.st_ino;
 
+    std::optional<bool> searchable;
+    const auto folderSearchable = [&] {
+        if (!searchable)
+            searchable = isSearchable(folder);
+        return *searchable;
+    };
     QByteArray rawNames; // entries hold byte offsets into it until the names are decoded
     rawNames.reserve(2048);
     for (;;) {
@@ -59,7 +75,11 @@ std::optional<DirectoryReading> ReadDirectory(const QString& path) {
         if (raw == "." || raw == ".." || !raw.isValidUtf8())
             continue;
         bool isLink = false;
-        const unsigned mode = targetMode(folder, *entry, isLink);
+        unsigned mode = EntryTargetMode(folder, entry->d_name, entry->d_type, isLink);
+        // A regular file needs no look-up of its own, but only a searchable folder's files open.
+        if (!S_ISDIR(mode) && (joinBytes + raw.size() > kMaxPathBytes ||
+                               (entry->d_type == DT_REG && !folderSearchable())))
+            mode = 0;
         reading.entries.append(
             {rawNames.size(), raw.size(), AttributeWord(IsHiddenName(raw), mode, isLink)});
         rawNames.append(raw);

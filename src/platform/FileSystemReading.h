@@ -5,7 +5,9 @@
 #include <optional>
 
 // One entry of a directory: where its name lies in the reading's names, and its attribute word
-// (see FileSystem.h).
+// (see FileSystem.h). An entry that is not a folder has the word a query of its path would give:
+// one whose path cannot be queried (in a folder that may be listed but not searched, a path too
+// long, a broken link) is no file, so every file of a reading can be opened.
 struct DirectoryEntry {
     qsizetype nameStart = 0;
     qsizetype nameLength = 0;
@@ -28,3 +30,8 @@ struct DirectoryReading {
 // Reads a directory once. "." and "..", and names that are not valid UTF-8 (no path the program
 // holds can reach them), are left out. nullopt when the directory cannot be opened or read.
 std::optional<DirectoryReading> ReadDirectory(const QString& path);
+
+// The st_mode of what the entry `name` of the open folder `folder` leads to (0 when that cannot
+// be queried), taken from the listing's type `type` (a dirent d_type) where it tells, with a look-up
+// only for a link or an unknown type; `isLink` tells whether the entry itself is a link.
+unsigned EntryTargetMode(int folder, const char* name, unsigned char type, bool& isLink);

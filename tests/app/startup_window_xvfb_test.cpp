@@ -1,6 +1,8 @@
 // The program itself on a display: its main window is on screen while start-up still rebuilds the
-// play list from a folder tree, and a change typed just before a logout's SIGTERM is on disk.
+// play list from a folder tree, it answers while long lists are still restored, and a change
+// typed just before a logout's SIGTERM is on disk.
 #include "RunningProgram.h"
+#include "platform/SettingsStore.h"
 #include "TempSettings.h"
 #include "app/MainWindow.h"
 #include "MainWindowFixture.h"
@@ -46,6 +48,11 @@ std::optional<ShownWindow> mainWindowOf(const QList<ShownWindow>& windows) {
             return window;
     }
     return std::nullopt;
+}
+
+bool isShown(const QString& pattern) {
+    const std::optional<QStringList> found = xdotool({"search", "--onlyvisible", "--name", pattern});
+    return found && !found->isEmpty();
 }
 
 bool hasBox(const QList<ShownWindow>& windows) {
@@ -96,6 +103,53 @@ private slots:
         QList<ShownWindow> windows;
         QVERIFY(QTest::qWaitFor([&] { return hasBox(windows = programWindows()); }, 30000));
         QVERIFY(mainWindowOf(windows));
+    }
+
+    // With far more rows than the play list takes, start-up ends with the box that says so.
+    // A click made as soon as the window shows is acted on before that box: the window answers
+    // while the lists are restored. Afterwards every row is there: the close stores them all.
+    void windowAnswersWhileLongListsAreRestored() {
+        QStringList files;
+        for (int file = 0; file < 300000; ++file)
+            files << QStringLiteral("/v/Holiday %1/clip %2.mp4").arg(file / 100).arg(file);
+        const QString stored = listcodec::join(files);
+        QPoint button;
+        {
+            MainWindowFixture layout;
+            MainWindow& form = layout.load();
+            button = form.shortcutKeysButton->mapTo(&form, form.shortcutKeysButton->rect().center());
+        }
+        // The click may come late on a busy machine, after the restore: looked at again then.
+        bool answeredFirst = false;
+        for (int attempt = 0; attempt < 3 && !answeredFirst; ++attempt) {
+            TempSettings settings;
+            settings.writeRaw(QStringLiteral("Videos=\"%1\"").arg(stored));
+            QProcessEnvironment environment = settings.programEnvironment();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            RunningProgram running(environment);
+            QVERIFY(running.start());
+            QVERIFY(xdotool({"mousemove", "--window", running.mainWindow(),
+                             QString::number(button.x()), QString::number(button.y()), "click",
+                             "1"}));
+            // The answer is looked for before the box: seen then without the box, it came
+            // first. A look that misses the main window has failed and counts for nothing.
+            std::optional<bool> boxAfterAnswer;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    const bool answered = isShown(QStringLiteral("^Shortcut Keys$"));
+                    const QList<ShownWindow> windows = programWindows();
+                    if (mainWindowOf(windows) && (answered || hasBox(windows)))
+                        boxAfterAnswer = answered && !hasBox(windows);
+                    return boxAfterAnswer.has_value();
+                },
+                60000));
+            answeredFirst = *boxAfterAnswer;
+            QVERIFY(QTest::qWaitFor([] { return hasBox(programWindows()); }, 60000));
+            running.process().terminate();
+            QVERIFY(endsWithin(running.process(), 30000));
+            QVERIFY(SettingsStore().getSetting(QStringLiteral("Videos"), QString()) == stored);
+        }
+        QVERIFY2(answeredFirst, "the click was acted on only after the lists were restored");
     }
 
     // A change typed into a box reaches the disk when a logout's SIGTERM follows at once.

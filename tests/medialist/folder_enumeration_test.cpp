@@ -4,9 +4,12 @@
 #include "medialist/FolderWalk.h"
 #include "medialist/NaturalOrder.h"
 #include "platform/FileSystem.h"
+#include "platform/FileSystemReading.h"
 #include "platform/FolderBrowser.h"
 
 #include <QtTest>
+#include <dirent.h>
+#include <sys/stat.h>
 
 class FolderEnumerationTest : public QObject {
     Q_OBJECT
@@ -104,6 +107,49 @@ private slots:
         QCOMPARE(IsDirectory(full), isDirectory);
         QCOMPARE(FileExists(full), exists);
         QCOMPARE(CanOpenFile(full), canOpen);
+    }
+
+    // The type a listing gives spares the look-up; an unknown type (file systems that do not
+    // tell) is looked up and comes out the same.
+    void entryTypeWithAndWithoutTheListingsType_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<unsigned>("type"); // of the target, 0: cannot be queried
+        QTest::addColumn<bool>("isLink");
+        QTest::newRow("file") << "clip.mp4" << unsigned(S_IFREG) << false;
+        QTest::newRow("folder") << "Folder" << unsigned(S_IFDIR) << false;
+        QTest::newRow("link to file") << "toFile" << unsigned(S_IFREG) << true;
+        QTest::newRow("link to folder") << "toFolder" << unsigned(S_IFDIR) << true;
+        QTest::newRow("broken link") << "broken" << 0u << true;
+        QTest::newRow("fifo") << "pipe" << unsigned(S_IFIFO) << false;
+    }
+    void entryTypeWithAndWithoutTheListingsType() {
+        QFETCH(QString, name);
+        QFETCH(unsigned, type);
+        QFETCH(bool, isLink);
+        TempTree tree;
+        tree.files({"clip.mp4"});
+        tree.folders({"Folder"});
+        tree.link("toFile", tree.path("clip.mp4"));
+        tree.link("toFolder", tree.path("Folder"));
+        tree.link("broken", tree.path("nothing"));
+        QCOMPARE(::mkfifo(QFile::encodeName(tree.path("pipe")).constData(), 0644), 0);
+
+        DIR* folder = ::opendir(QFile::encodeName(tree.root()).constData());
+        QVERIFY(folder);
+        const auto closeFolder = qScopeGuard([folder] { ::closedir(folder); });
+        std::optional<unsigned char> listed;
+        while (const dirent* entry = ::readdir(folder)) {
+            if (QFile::decodeName(entry->d_name) == name)
+                listed = entry->d_type;
+        }
+        QVERIFY(listed);
+        for (const unsigned char given : {*listed, static_cast<unsigned char>(DT_UNKNOWN)}) {
+            bool link = !isLink;
+            const unsigned mode =
+                EntryTargetMode(::dirfd(folder), QFile::encodeName(name).constData(), given, link);
+            QCOMPARE(mode & S_IFMT, type);
+            QCOMPARE(link, isLink);
+        }
     }
 
     void naturalOrder_data() {

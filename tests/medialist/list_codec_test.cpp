@@ -3,20 +3,45 @@
 
 #include <QtTest>
 
+namespace {
+
+QStringList pieces(const QString& stored) {
+    QStringList read;
+    for (listcodec::PieceReader reader(stored); !reader.atEnd();)
+        read << reader.next();
+    return read;
+}
+
+} // namespace
+
 class ListCodecTest : public QObject {
     Q_OBJECT
 private slots:
     void plainListsAreStoredJoinedWithSemicolons() {
         QCOMPARE(listcodec::join({"/v/a.mp4", "/v/b.mkv"}), QStringLiteral("/v/a.mp4;/v/b.mkv"));
         QCOMPARE(listcodec::join({}), QString());
-        QCOMPARE(listcodec::split(QStringLiteral("/a;;/b")), QStringList({"/a", "", "/b"}));
+    }
+
+    void storedListsAreReadPieceByPiece_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("empty piece between") << "/a;;/b" << QStringList{"/a", "", "/b"};
+        QTest::newRow("empty text") << "" << QStringList{""};
+        QTest::newRow("separator at the end") << "/a;" << QStringList{"/a", ""};
+        QTest::newRow("separator at the start") << ";/a" << QStringList{"", "/a"};
+        QTest::newRow("one row") << "/a" << QStringList{"/a"};
+    }
+    void storedListsAreReadPieceByPiece() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, rows);
+        QCOMPARE(pieces(stored), rows);
     }
 
     void rowsWithSeparatorsComeBackWhole() {
         const QStringList rows = {"/v/rock;roll.mp4", "/v/100%.mp4", "/v/odd%3B.mp4", "/v/x.mp4"};
         const QString stored = listcodec::join(rows);
         QCOMPARE(stored.count(QLatin1Char(';')), 3);
-        QCOMPARE(listcodec::split(stored), rows);
+        QCOMPARE(pieces(stored), rows);
     }
 
     void titleIsCutAtBlanksUntilShortEnough_data() {

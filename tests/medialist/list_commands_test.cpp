@@ -242,17 +242,24 @@ private slots:
         QCOMPARE(list->selectedPosition(), removed ? 0 : selected);
     }
 
-    // A folder that may be listed but not searched gives names whose paths cannot be opened.
+    // A folder that may be listed but not searched gives names whose paths cannot be opened,
+    // and links that lead through it lead nowhere.
     void filesOfAFolderThatCannotBeSearchedAreNotTaken_data() {
         QTest::addColumn<QString>("command");
-        QTest::newRow("folder list") << "folder list";
-        QTest::newRow("Add All File(s) In Folder") << "add all";
-        QTest::newRow("drop onto the file list") << "drop";
+        QTest::addColumn<QStringList>("taken"); // in A/open
+        // The play list takes the first of each type, in the order of the types.
+        QTest::newRow("folder list") << "folder list" << QStringList{"y.avi", "a.mp4"};
+        QTest::newRow("Add All File(s) In Folder") << "add all" << QStringList{"a.mp4", "y.avi"};
+        QTest::newRow("drop onto the file list") << "drop" << QStringList{"a.mp4", "y.avi"};
     }
     void filesOfAFolderThatCannotBeSearchedAreNotTaken() {
         QFETCH(QString, command);
+        QFETCH(QStringList, taken);
         TempTree tree;
         tree.files({"A/open/a.mp4", "A/listed/b.mp4", "A/listed/c.avi", "A/listed/sub/d.mkv"});
+        tree.link("A/listed/e.mkv", tree.path("A/open/a.mp4"));
+        tree.link("A/open/0.mp4", "../listed/b.mp4");
+        tree.link("A/open/y.avi", "a.mp4");
         tree.setMode("A/listed", 0744);
         MediaListFixture fx;
         // The store writes as the unprivileged user too.
@@ -277,7 +284,9 @@ private slots:
                 QTRY_VERIFY(!fx.playList().isEmpty());
             }
         }
-        QCOMPARE(fx.playList(), QStringList{tree.path("A/open/a.mp4")});
+        for (QString& name : taken)
+            name = tree.path("A/open/" + name);
+        QCOMPARE(fx.playList(), taken);
         QCOMPARE(fx.dialogs.boxTexts(), QStringList());
     }
 
