@@ -8,13 +8,6 @@
 
 namespace {
 
-QStringList numbered(int count) {
-    QStringList paths;
-    for (int i = 1; i <= count; ++i)
-        paths << QStringLiteral("/m/%1.mp4").arg(i);
-    return paths;
-}
-
 // What happens at items as they start playing, by the count of items opened: the key typed
 // ('b' or 'z'), or 'l': the play list loses its last item. Other items play to their end.
 using Acts = QHash<int, char>;
@@ -34,23 +27,26 @@ void RandomAheadTest::givesTheItemsTheDrawsWhenDueGive_data() {
     QTest::addColumn<bool>("withoutRepeats");
     QTest::addColumn<bool>("randomStart");
     QTest::addColumn<Acts>("acts");
-    QTest::addColumn<QList<int>>("given");     // the numbers of the items opened, in turn
+    QTest::addColumn<QList<int>>("given"); // the numbers of the items opened, in turn
 
     const Acts none;
     const Acts keys{{2, 'b'}, {5, 'z'}, {6, 'b'}};
     const Acts listChange{{3, 'l'}};
     // The items as the same seeded source gave them when each was drawn once due.
-    QTest::newRow("fullscreen, played once") << 1 << false << false << false << none << QList<int>{2, 5, 4, 1, 6, 3};
+    QTest::newRow("fullscreen, played once")
+        << 1 << false << false << false << none << QList<int>{2, 5, 4, 1, 6, 3};
     QTest::newRow("sizeable, played once, random start")
         << 2 << false << false << true << none << QList<int>{2, 1, 3, 6, 4, 5};
-    QTest::newRow("fullscreen, looping") << 1 << true << false << false << none << QList<int>{2, 4, 4, 2, 5, 6, 6, 5, 1, 2, 1, 4};
+    QTest::newRow("fullscreen, looping")
+        << 1 << true << false << false << none << QList<int>{2, 4, 4, 2, 5, 6, 6, 5, 1, 2, 1, 4};
     QTest::newRow("fullscreen, looping, random start")
         << 1 << true << false << true << none << QList<int>{2, 2, 2, 5, 2, 5, 3, 2, 1, 4, 2, 1};
     QTest::newRow("fullscreen, without repeats")
         << 1 << true << true << false << none << QList<int>{3, 5, 1, 4, 6, 2, 1, 2, 3, 4, 6, 5};
     QTest::newRow("sizeable, without repeats, random start")
         << 2 << true << true << true << none << QList<int>{3, 5, 1, 4, 6, 2, 1, 2, 6, 3, 4, 5, 6};
-    QTest::newRow("fullscreen, looping, keys") << 1 << true << false << false << keys << QList<int>{2, 4, 4, 2, 5, 6, 6, 5, 1, 2, 1, 4};
+    QTest::newRow("fullscreen, looping, keys")
+        << 1 << true << false << false << keys << QList<int>{2, 4, 4, 2, 5, 6, 6, 5, 1, 2, 1, 4};
     QTest::newRow("fullscreen, played once, keys, random start")
         << 1 << false << false << true << keys << QList<int>{2, 1, 2, 5, 6, 6, 2, 3, 4};
     QTest::newRow("fullscreen, without repeats, keys")
@@ -58,7 +54,8 @@ void RandomAheadTest::givesTheItemsTheDrawsWhenDueGive_data() {
     QTest::newRow("fullscreen, played once, list change")
         << 1 << false << false << false << listChange << QList<int>{2, 5, 4, 1, 3};
     QTest::newRow("fullscreen, without repeats, list change, random start")
-        << 1 << true << true << true << listChange << QList<int>{3, 5, 1, 4, 2, 1, 3, 4, 5, 2, 1, 3};
+        << 1 << true << true << true << listChange
+        << QList<int>{3, 5, 1, 4, 2, 1, 3, 4, 5, 2, 1, 3};
 }
 
 void RandomAheadTest::givesTheItemsTheDrawsWhenDueGive() {
@@ -69,7 +66,7 @@ void RandomAheadTest::givesTheItemsTheDrawsWhenDueGive() {
     QFETCH(Acts, acts);
     QFETCH(QList<int>, given);
     constexpr int kItems = 12;
-    ShowFixture show(numbered(6));
+    ShowFixture show(ShowFixture::numbered(6));
     show.controller->random() = RandomSource([] { return std::uint64_t{42}; }, 2024);
     show.options.setMode(mode);
     show.options.order = ScriptedShowOptions::Order::Random;
@@ -103,7 +100,7 @@ void RandomAheadTest::givesTheItemsTheDrawsWhenDueGive() {
         }
         if (act == 'l') {
             const QStringList previous = show.playList.paths();
-            show.playList = PlayList(numbered(int(previous.size()) - 1));
+            show.playList = PlayList(ShowFixture::numbered(int(previous.size()) - 1));
             show.controller->playListReplaced(previous);
         } else if (readiedNow) {
             readied = player.prepared.last();
