@@ -9,6 +9,9 @@ RandomSource::RandomSource(Clock clock) : m_clock(std::move(clock)) {
     m_engine.seed(seeds);
 }
 
+RandomSource::RandomSource(Clock clock, std::uint64_t seed)
+    : m_engine(seed), m_clock(std::move(clock)) {}
+
 std::uint64_t RandomSource::ClockTicks() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(

@@ -12,6 +12,8 @@ public:
     using Clock = std::function<std::uint64_t()>;
 
     explicit RandomSource(Clock clock = ClockTicks);
+    // Starts from `seed` instead: with a fixed clock too, the same draws every time.
+    RandomSource(Clock clock, std::uint64_t seed);
 
     void reseed();
     double draw();

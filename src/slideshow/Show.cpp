@@ -10,6 +10,7 @@
 #include "slideshow/ItemSetup.h"
 #include "slideshow/PlayLengthTimer.h"
 #include "slideshow/PlayOrder.h"
+#include "slideshow/RandomPicks.h"
 #include "slideshow/ShowContext.h"
 #include "slideshow/ShowOptions.h"
 #include "slideshow/ShowState.h"
@@ -61,6 +62,49 @@ void Show::prepareNextInOrder(const Pane& pane) {
     const std::int32_t count = m_show.playList.count();
     if (m_show.options.inOrder() && count > 0 && pane.link)
         player(pane).prepare(m_show.playList.item(NextInOrder(m_show.inOrderPosition, count)));
+}
+
+void Show::drawAhead(Pane& pane, PlayOrder& order, std::function<bool(std::int32_t&)> draw) {
+    if (pane.randomStart) {
+        pane.afterRandomStart = [this, &pane, &order, draw = std::move(draw)] {
+            drawAhead(pane, order, draw);
+        };
+        return;
+    }
+    dropAheadPick();
+    std::function<void()> undo = [this, random = m_show.random, shuffled = m_shuffled, &order,
+                                  before = order] {
+        m_show.random = random;
+        m_shuffled = shuffled;
+        order = before;
+    };
+    std::int32_t position = 0;
+    if (!draw(position)) {
+        undo();
+        return;
+    }
+    m_ahead = AheadPick{&pane, position, m_show.playList.count(),
+                        m_show.options.shuffleWithoutRepeats(), std::move(undo)};
+    if (pane.link)
+        player(pane).prepare(m_show.playList.item(position));
+}
+
+std::optional<std::int32_t> Show::takeAheadPick(const Pane& pane) {
+    if (!m_ahead || m_ahead->pane != &pane)
+        return std::nullopt;
+    const bool unchanged = m_show.options.randomOrder() &&
+                           m_ahead->count == m_show.playList.count() &&
+                           m_ahead->withoutRepeats == m_show.options.shuffleWithoutRepeats();
+    if (!unchanged) {
+        dropAheadPick();
+        return std::nullopt;
+    }
+    return std::exchange(m_ahead, std::nullopt)->position;
+}
+
+void Show::dropAheadPick() {
+    if (const std::optional<AheadPick> dropped = std::exchange(m_ahead, std::nullopt))
+        dropped->undo();
 }
 
 Show::Pane& Show::attach(PlayerWindow* window, std::unique_ptr<Pane> pane) {
@@ -134,6 +178,7 @@ void Show::limitItem(ErrorReport& report, Pane& pane, const ItemLimitLabels& lab
 }
 
 void Show::playListReplaced(const PlayListChange& change) {
+    dropAheadPick();
     m_shuffled.follow(change, m_show.random);
 }
 
@@ -183,6 +228,8 @@ bool Show::takeRandomStart(Pane& pane, int newState) {
         KeepPictureTimeAfterStart(player(pane), m_show.options, start);
     }
     SwitchOnTimer(report, pending.labels.cutTimer, m_show.options, pane.cutTimer);
+    if (const std::function<void()> then = std::exchange(pane.afterRandomStart, {}))
+        then();
     return true;
 }
 
@@ -238,12 +285,13 @@ void Show::stopFromKey(ErrorReport& report, Pane& pane, const StopKeyLabels& lab
 }
 
 void Show::stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction) {
+    dropAheadPick();
     std::int32_t position = 0;
     report.step(labels.position, [&] { position = stepPosition(pane, direction); });
     report.step(labels.url,
                 [&] { GiveItem(m_show, player(pane), m_show.playList.item(position)); });
     report.step(labels.currentFile, [&] { m_state->currentFile = m_show.playList.item(position); });
-    prepareNextInOrder(pane);
+    givenByKey(pane);
 }
 
 void Show::windowClicked(ShowWindowLink& link) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 class ErrorReport;
 class MediaPlayer;
 class PlayListChange;
+class PlayOrder;
 class PlayerWindow;
 class ShowWindowLink;
 class ShowWindowList;
@@ -70,6 +72,7 @@ protected:
         QTimer cutTimer;
         std::int32_t ownStop = 0; // the window's own stop position, where the show gives it one
         std::optional<PendingRandomStart> randomStart;
+        std::function<void()> afterRandomStart; // waits for the random start to be taken
     };
 
     // Makes `window` one of the show's: its events come to the show from now on.
@@ -89,8 +92,19 @@ protected:
     // An item has been given to a window: one more towards the end of the pass.
     void countTowardsPass();
     // In order, the item after the one given last is known: `pane`'s player may get it ready.
-    // Random order draws only when an item is due, so nothing is known ahead there.
     void prepareNextInOrder(const Pane& pane);
+    // Random order: draws the pick after the item `pane` was given last, keeps it, and lets the
+    // player get it ready. `draw` writes the position and says whether there was one to draw;
+    // besides the random source and the shuffled passes it changes only `order`. A random start
+    // still waiting for the item draws first, so that the draws come in the order they would if
+    // the pick were drawn when due.
+    void drawAhead(Pane& pane, PlayOrder& order, std::function<bool(std::int32_t&)> draw);
+    // The pick drawn ahead for `pane`, which is no longer kept; none when there is none, or when
+    // the list's count or the order options have changed since it was drawn (it is undone then).
+    std::optional<std::int32_t> takeAheadPick(const Pane& pane);
+    // Undoes the pick drawn ahead: the random source, the passes and the order are as they were
+    // before it was drawn.
+    void dropAheadPick();
 
     // With random order and no repeats: the next position of the show's shuffled passes for
     // `pane` (none: a window about to open), kept off the items of the show's other windows.
@@ -100,6 +114,8 @@ protected:
     // the shuffled passes', or else as StepPosition gives it; 0 with no order chosen.
     std::int32_t stepPosition(const Pane& pane, int direction);
 
+    // A key has given `pane` an item: the player may get the one after it ready.
+    virtual void givenByKey(Pane& pane) { prepareNextInOrder(pane); }
     // The position at which the pane's cut timer stops its item.
     virtual std::int32_t watchedStop(const Pane& pane) const = 0;
     // The stop position that an item of `pane` writes where the show's one is written.
@@ -133,6 +149,16 @@ private:
     void stepItem(ErrorReport& report, Pane& pane, const StepKeyLabels& labels, int direction);
     const Pane* paneOf(const PlayerWindow& window) const;
 
+    // A pick drawn before its item is due, and how to undo the draw.
+    struct AheadPick {
+        const Pane* pane;
+        std::int32_t position;
+        std::int32_t count;
+        bool withoutRepeats;
+        std::function<void()> undo;
+    };
+
     std::int32_t m_givenInPass = 0;
     ShuffledPasses m_shuffled;
+    std::optional<AheadPick> m_ahead;
 };

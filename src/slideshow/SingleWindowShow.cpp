@@ -140,12 +140,11 @@ void SingleWindowShow::playNext(Lane& lane) {
             break;
         bool picked = true;
         report.step(start_label::kPickItem, [&] {
-            // Played once, random order plays every item once anyway.
-            if (const auto shuffled = m_looping ? shuffledPosition(lane.current) : std::nullopt)
-                lane.position = *shuffled;
+            const auto ahead = lane.current ? takeAheadPick(*lane.current) : std::nullopt;
+            if (ahead)
+                lane.position = *ahead;
             else
-                picked = lane.order.pick(options, m_show.random, list.count(), !m_looping,
-                                         lane.position, m_show.inOrderPosition);
+                picked = pick(lane, lane.position);
         });
         // Nothing left to draw: every position the list holds now has played.
         if (!picked)
@@ -178,9 +177,37 @@ void SingleWindowShow::giveItem(Lane& lane, ErrorReport& report, bool fullscreen
         limitItem(report, pane, start_label::kSizeableLimit, false);
     }
     countTowardsPass();
-    if (lane.given && (m_looping || lane.played + 1 < m_show.playList.count()))
-        prepareNextInOrder(pane);
+    if (lane.given)
+        prepareNext(lane, pane);
     queueCheck();
+}
+
+void SingleWindowShow::givenByKey(Pane& pane) {
+    for (const std::unique_ptr<Lane>& lane : m_lanes)
+        if (lane->current == &pane)
+            prepareNext(*lane, pane);
+}
+
+void SingleWindowShow::prepareNext(Lane& lane, Pane& pane) {
+    if (!m_looping && lane.played + 1 >= m_show.playList.count())
+        return;
+    // Other monitors' lanes draw from the same source at their own times: a pick drawn ahead
+    // there would change which item each lane gets.
+    if (m_show.options.randomOrder() && m_lanes.size() == 1)
+        drawAhead(pane, lane.order,
+                  [this, &lane](std::int32_t& position) { return pick(lane, position); });
+    else
+        prepareNextInOrder(pane);
+}
+
+bool SingleWindowShow::pick(Lane& lane, std::int32_t& position) {
+    // Played once, random order plays every item once anyway.
+    if (const auto shuffled = m_looping ? shuffledPosition(lane.current) : std::nullopt) {
+        position = *shuffled;
+        return true;
+    }
+    return lane.order.pick(m_show.options, m_show.random, m_show.playList.count(), !m_looping,
+                           position, m_show.inOrderPosition);
 }
 
 Show::Pane& SingleWindowShow::paneFor(Lane& lane, bool fullscreen) {

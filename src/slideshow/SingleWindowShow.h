@@ -41,6 +41,7 @@ protected:
     void closing(Pane& pane) override;
     void resized(Pane& pane) override;
     void stopRequested() override;
+    void givenByKey(Pane& pane) override;
     void boxesClosed() override;
 
 private:
@@ -66,6 +67,12 @@ private:
 
     void playNext(Lane& lane);
     void giveItem(Lane& lane, ErrorReport& report, bool fullscreen);
+    // The player of `pane`, which `lane` shows, may get the item after the current one ready,
+    // unless the show is played once and that is its last.
+    void prepareNext(Lane& lane, Pane& pane);
+    // The next position of `lane` by the order options, into `position`; false when a show
+    // played once has none left.
+    bool pick(Lane& lane, std::int32_t& position);
     void queueCheck();
     void checkItems();
     void checkItem(Lane& lane);

@@ -58,6 +58,8 @@ public:
 
     // The last in-order position picked or stepped to, kept from show to show.
     std::int32_t& inOrderPosition() { return m_inOrderPosition; }
+    // The source of every show's random draws.
+    RandomSource& random() { return m_random; }
     // The state of the show started last; none before the first start.
     std::shared_ptr<const ShowState> lastShowState() const { return m_lastState; }
     // The running show that plays in `window`; none when no show does.

@@ -1,6 +1,6 @@
 // The shows tell the player which item comes next when they know it, so that it can get that
-// item ready (decode a photo) while the current one plays: in order they know it, at random
-// they draw only when an item is due.
+// item ready (decode a photo) while the current one plays: in order they know it; a wall in
+// random order draws only when an item is due (random_ahead_test has single windows at random).
 #include "ShowFixture.h"
 
 #include <QtTest>
@@ -20,7 +20,6 @@ void PrepareNextTest::showsPrepareTheNextInOrder_data() {
     // Played once: nothing is prepared after the last item.
     QTest::newRow("fullscreen, in order") << 1 << false << QStringList{"b.heic", "c.mp4"};
     QTest::newRow("sizeable, in order") << 2 << false << QStringList{"b.heic", "c.mp4"};
-    QTest::newRow("fullscreen, random") << 1 << true << QStringList{};
     // Two windows take a and b at the start; c goes to whichever ends first.
     QTest::newRow("several windows, in order") << 3 << false << QStringList{"c.mp4"};
     QTest::newRow("several windows, random") << 3 << true << QStringList{};

@@ -11,13 +11,6 @@
 
 namespace {
 
-QStringList numbered(int count) {
-    QStringList paths;
-    for (int i = 1; i <= count; ++i)
-        paths << QStringLiteral("/m/%1.mp4").arg(i);
-    return paths;
-}
-
 void startWindows(ShowFixture& show, int windows, bool looping) {
     show.options.setMode(3);
     show.options.windowCountBox = QString::number(windows);
@@ -57,7 +50,7 @@ private slots:
 
 void SeveralWindowsTest::tilesSixWindowsARow() {
     QCOMPARE(twips::screenWidth(), 28800);
-    ShowFixture show(numbered(7));
+    ShowFixture show(ShowFixture::numbered(7));
     show.options.muteTicked = true;
     startWindows(show, 7, false);
     QCOMPARE(show.players.size(), 7);
@@ -69,29 +62,29 @@ void SeveralWindowsTest::tilesSixWindowsARow() {
                  QRect(twips::toPixels(place.x()), twips::toPixels(place.y()),
                        twips::toPixels(5200), twips::toPixels(4200)));
         QCOMPARE(window.twipsWidth(), 5200);
-        QCOMPARE(window.windowTitle(), "Now playing " + numbered(7)[k]);
+        QCOMPARE(window.windowTitle(), "Now playing " + ShowFixture::numbered(7)[k]);
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
         // The window's fit on resize has given the player the new size.
         QCOMPARE(player.size(), QSize(twips::toPixels(5200), twips::toPixels(4200 - 750)));
         QCOMPARE(window.instructionLabel->width(), twips::toPixels(5200));
         QCOMPARE(player.calls,
-                 (QStringList{"URL=" + numbered(7)[k], "pictureDuration=5", "stretchToFit=1",
-                              "windowlessVideo=1", "volume=0", "mute=1"}));
+                 (QStringList{"URL=" + ShowFixture::numbered(7)[k], "pictureDuration=5",
+                              "stretchToFit=1", "windowlessVideo=1", "volume=0", "mute=1"}));
     }
     QCOMPARE(show.inOrderPosition(), 7);
 }
 
 void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
-    ShowFixture show(numbered(5));
+    ShowFixture show(ShowFixture::numbered(5));
     startWindows(show, 2, true);
     ScriptedPlayer& a = *show.players[0];
     ScriptedPlayer& b = *show.players[1];
-    QCOMPARE(show.opened, numbered(2));
+    QCOMPARE(show.opened, ShowFixture::numbered(2));
     // A stop request, as a third window closed meanwhile makes, does not hold them back.
     show.showOf(a).state()->stopRequested = true;
     for (ScriptedPlayer* player : {&a, &b, &a, &b})
         QVERIFY(finishItem(*player));
-    QCOMPARE(show.opened, numbered(5) + numbered(1));
+    QCOMPARE(show.opened, ShowFixture::numbered(5) + ShowFixture::numbered(1));
     QCOMPARE(a.urls(), (QStringList{"/m/1.mp4", "/m/3.mp4", "/m/5.mp4"}));
     QCOMPARE(b.urls(), (QStringList{"/m/2.mp4", "/m/4.mp4", "/m/1.mp4"}));
     QCOMPARE(show.inOrderPosition(), 1);
@@ -103,7 +96,7 @@ void SeveralWindowsTest::advancesInOrderAcrossWindowsSharingTheCurrentItem() {
 }
 
 void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
-    ShowFixture show(numbered(3));
+    ShowFixture show(ShowFixture::numbered(3));
     show.options.order = ScriptedShowOptions::Order::Random;
     startWindows(show, 2, true);
     QCOMPARE(show.inOrderPosition(), 0);
@@ -112,14 +105,14 @@ void SeveralWindowsTest::advancesAtRandomWithoutTouchingTheCurrentItem() {
     for (int item = 0; item < 30; ++item)
         QVERIFY(finishItem(*show.players[item % 2]));
     QCOMPARE(show.opened.size(), 32);
-    const QStringList list = numbered(3);
+    const QStringList list = ShowFixture::numbered(3);
     QCOMPARE(QSet<QString>(show.opened.begin(), show.opened.end()),
              QSet<QString>(list.begin(), list.end()));
     QCOMPARE(show.inOrderPosition(), 42);
 }
 
 void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {
-    ShowFixture show(numbered(3));
+    ShowFixture show(ShowFixture::numbered(3));
     startWindows(show, 3, false);
     QCOMPARE(show.loadedWindows("Form4").size(), 3);
     QPointer<SizeablePlayerWindow> first = &windowOf(*show.players[0]);
@@ -130,7 +123,7 @@ void SeveralWindowsTest::withoutLoopingEachWindowClosesAfterItsItem() {
     QVERIFY(finishItem(*show.players[1]));
     QVERIFY(finishItem(*show.players[2]));
     QVERIFY(show.loadedWindows("Form4").isEmpty());
-    QCOMPARE(show.opened, numbered(3));
+    QCOMPARE(show.opened, ShowFixture::numbered(3));
     QTRY_VERIFY(!first);
 }
 
@@ -142,17 +135,17 @@ void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength_data() {
 
 void SeveralWindowsTest::stoppedItemAdvancesOnlyWithThePlayLength() {
     QFETCH(bool, playLength);
-    ShowFixture show(numbered(3));
+    ShowFixture show(ShowFixture::numbered(3));
     show.options.setPlayLength(playLength);
     startWindows(show, 1, true);
     ScriptedPlayer& player = *show.players[0];
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     player.stop(); // as the stop button of the transport bar does
-    QCOMPARE(show.opened, numbered(playLength ? 2 : 1));
+    QCOMPARE(show.opened, ShowFixture::numbered(playLength ? 2 : 1));
 }
 
 void SeveralWindowsTest::cutTimerCutsAtThePlayDuration() {
-    ShowFixture show(numbered(3));
+    ShowFixture show(ShowFixture::numbered(3));
     show.options.setPlayLength(true);
     show.options.playLengthBox = "3";
     startWindows(show, 1, true);
@@ -164,17 +157,17 @@ void SeveralWindowsTest::cutTimerCutsAtThePlayDuration() {
     QTRY_COMPARE(player.playState(), int(PlayStatePlaying));
     player.advance(2.5);
     show.showOf(player).cutTick(windowOf(player));
-    QCOMPARE(show.opened, numbered(1));
+    QCOMPARE(show.opened, ShowFixture::numbered(1));
     player.advance(0.5);
     show.showOf(player).cutTick(windowOf(player));
-    QCOMPARE(show.opened, numbered(2));
+    QCOMPARE(show.opened, ShowFixture::numbered(2));
     // The next item is cut the same way.
     QCOMPARE(show.stopPositionOf(player), 3);
     QVERIFY(cutTimer.isActive());
 }
 
 void SeveralWindowsTest::randomStartMovesBothStopPositions() {
-    ShowFixture show(numbered(2));
+    ShowFixture show(ShowFixture::numbered(2));
     show.options.randomStartTicked = true;
     show.options.setPlayLength(true);
     show.options.playLengthBox = "10";
@@ -211,7 +204,7 @@ void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment_data() {
 void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
     QFETCH(bool, randomStart);
     QFETCH(QList<int>, lines);
-    ShowFixture show(numbered(2));
+    ShowFixture show(ShowFixture::numbered(2));
     show.options.setPlayLength(true);
     show.options.randomStartTicked = randomStart;
     show.options.playLengthBox = "ten";
@@ -226,7 +219,7 @@ void SeveralWindowsTest::unreadablePlayLengthIsReportedAtEachAssignment() {
         expected << ErrorReport::message("Type mismatch",
                                          "Form4.WindowsMediaPlayer1_PlayStateChange", line);
     QCOMPARE(show.dialogs.boxTexts(), expected);
-    QCOMPARE(show.opened, numbered(2));
+    QCOMPARE(show.opened, ShowFixture::numbered(2));
 }
 
 // The offscreen platform takes its screens from a file named on its command line.

@@ -7,13 +7,6 @@
 
 namespace {
 
-QStringList numbered(int count, const QString& folder = QStringLiteral("/m")) {
-    QStringList paths;
-    for (int i = 1; i <= count; ++i)
-        paths << QStringLiteral("%1/%2.mp4").arg(folder).arg(i);
-    return paths;
-}
-
 QSet<QString> asSet(const QStringList& paths) {
     return QSet<QString>(paths.begin(), paths.end());
 }
@@ -80,9 +73,9 @@ void ShuffleTest::loopingShowPlaysPermutationsWithoutARepeatAtTheSeam() {
     QFETCH(int, mode);
     constexpr int kItems = 7;
     constexpr int kPasses = 200;
-    ShowFixture show(numbered(kItems));
+    ShowFixture show(ShowFixture::numbered(kItems));
     playShuffled(show, mode, kItems * kPasses);
-    const QSet<QString> all = asSet(numbered(kItems));
+    const QSet<QString> all = asSet(ShowFixture::numbered(kItems));
     int passesInOtherOrders = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         const QStringList played = show.opened.mid(pass * kItems, kItems);
@@ -100,7 +93,7 @@ void ShuffleTest::loopingShowPlaysPermutationsWithoutARepeatAtTheSeam() {
 }
 
 void ShuffleTest::singleItemPlaysAgain() {
-    ShowFixture show(numbered(1));
+    ShowFixture show(ShowFixture::numbered(1));
     playShuffled(show, 1, 3);
     QCOMPARE(show.opened, QStringList(3, "/m/1.mp4"));
 }
@@ -116,7 +109,7 @@ void ShuffleTest::wallNeverShowsOneItemTwice_data() {
 void ShuffleTest::wallNeverShowsOneItemTwice() {
     QFETCH(int, items);
     QFETCH(int, windows);
-    ShowFixture show(numbered(items));
+    ShowFixture show(ShowFixture::numbered(items));
     show.options.setMode(3);
     show.options.windowCountBox = QString::number(windows);
     show.options.order = ScriptedShowOptions::Order::Random;
@@ -140,11 +133,11 @@ void ShuffleTest::wallNeverShowsOneItemTwice() {
             asSet(shown).size() == windows,
             qPrintable(QStringLiteral("advance %1: ").arg(advance) + shown.join(QLatin1Char(' '))));
     }
-    QCOMPARE(asSet(show.opened), asSet(numbered(items)));
+    QCOMPARE(asSet(show.opened), asSet(ShowFixture::numbered(items)));
 }
 
 void ShuffleTest::replacedListPlaysWhatIsLeftAndWhatArrived() {
-    const QStringList before = numbered(7);
+    const QStringList before = ShowFixture::numbered(7);
     ShowFixture show(before);
     QStringList after;
     QStringList leftOfPass;

@@ -115,6 +115,13 @@ struct ShowFixture {
         });
     }
 
+    // Paths folder/1.mp4 to folder/count.mp4, which no player needs to find.
+    static QStringList numbered(int count, const QString& folder = QStringLiteral("/m")) {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i)
+            paths << QStringLiteral("%1/%2.mp4").arg(folder).arg(i);
+        return paths;
+    }
     static QString windowName(int mode) { return mode == 1 ? "Form2" : "Form4"; }
     // A "mode" column with a row for each of the first `modes` play modes.
     static void addModeRows(int modes) {
