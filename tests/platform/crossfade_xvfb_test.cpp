@@ -3,25 +3,15 @@
 // it goes straight from one to the other.
 #include "GeneratedMedia.h"
 #include "PicturePixels.h"
+#include "ScreenBlend.h"
 #include "playback/MpvPlayer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <clocale>
-
-namespace {
-
-// Red and blue both well present: neither item's own colour, nor black.
-bool IsBlendOfRedAndBlue(const QColor& shown) {
-    return shown.red() > 40 && shown.blue() > 40 && shown.red() < 215 && shown.blue() < 215 &&
-           shown.green() < 40;
-}
-
-} // namespace
 
 class CrossfadeXvfbTest : public QObject {
     Q_OBJECT
@@ -75,18 +65,10 @@ void CrossfadeXvfbTest::switchToPreparedItem() {
     QTRY_VERIFY_WITH_TIMEOUT(player->preparedIsReady(), 10000);
 
     player->setURL(media(next));
-    // Read as often as the screen can be read until the new item has taken over.
-    bool sawBlend = false;
-    QColor shown = ShownInPicture(*player, centre);
-    QElapsedTimer waited;
-    waited.start();
-    while (!LooksLike(shown, Qt::blue) && waited.elapsed() < 20000) {
-        sawBlend = sawBlend || IsBlendOfRedAndBlue(shown);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        shown = ShownInPicture(*player, centre);
-    }
-    QVERIFY2(LooksLike(shown, Qt::blue), qPrintable(shown.name()));
-    QCOMPARE(sawBlend, blends);
+    const ColourChange change = WatchColourChange(
+        [&] { return ShownInPicture(*player, centre); }, Qt::red, Qt::blue, 20000);
+    QVERIFY2(change.arrived, qPrintable(change.last.name()));
+    QCOMPARE(change.blended, blends);
     QCOMPARE(player->playState(), int(PlayStatePlaying));
     delete window;
 }
