@@ -100,11 +100,14 @@ void CrossfadeCompositor::resize(QSize pixels) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void CrossfadeCompositor::renderInto(mpv_render_context* render, std::size_t layer) {
+void CrossfadeCompositor::renderInto(mpv_render_context* render, std::size_t layer,
+                                     bool waitForItsTime) {
     mpv_opengl_fbo fbo{static_cast<int>(m_framebuffers[layer]), m_size.width(), m_size.height(),
                        0};
+    int block = waitForItsTime ? 1 : 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(render, params);
@@ -113,8 +116,10 @@ void CrossfadeCompositor::renderInto(mpv_render_context* render, std::size_t lay
 void CrossfadeCompositor::draw(mpv_render_context* outgoing, mpv_render_context* incoming,
                                double incomingShare, QSize pixels) {
     resize(pixels);
-    renderInto(outgoing, 0);
-    renderInto(incoming, 1);
+    // Each core would wait for its own frame's time, one after the other; the blend keeps the
+    // incoming item's pace, and the outgoing one's frames may come a little early.
+    renderInto(outgoing, 0, false);
+    renderInto(incoming, 1, true);
 
     // The core leaves its own state behind.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -23,7 +23,7 @@ public:
 
 private:
     void resize(QSize pixels);
-    void renderInto(mpv_render_context* render, std::size_t layer);
+    void renderInto(mpv_render_context* render, std::size_t layer, bool waitForItsTime);
     bool buildProgram();
 
     std::array<GLuint, 2> m_textures{};

@@ -317,6 +317,7 @@ void MpvPlayer::forgetItem() {
 }
 
 void MpvPlayer::closeMedia() {
+    finishCrossfade();
     forgetItem();
     holdThenStop();
     m_url.clear();
@@ -346,6 +347,7 @@ void MpvPlayer::stop() {
     if (m_state != PlayStatePlaying && m_state != PlayStatePaused &&
         m_state != PlayStateTransitioning)
         return;
+    finishCrossfade();
     forgetItem();
     holdThenStop();
     setState(PlayStateStopped);
