@@ -6,6 +6,7 @@
 #include "app/ShowMediaControls.h"
 #include "app/TerminationSignals.h"
 #include "app/WarningWatch.h"
+#include "platform/CrossfadeSetting.h"
 #include "platform/MprisControls.h"
 #include "platform/QtDialogs.h"
 #include "platform/SessionScreenSaver.h"
@@ -64,8 +65,11 @@ int main(int argc, char* argv[]) {
                                              ? MpvPlayer::Decoding::Hardware
                                              : MpvPlayer::Decoding::Software;
     AppServices services{dialogs, settings, ProgramFolder(QCoreApplication::applicationDirPath()),
-                         [decoding](QWidget* parent) {
-                             return new MpvPlayer(parent, MpvPlayer::Output::Display, decoding);
+                         [decoding, &settings](QWidget* parent) {
+                             auto* player =
+                                 new MpvPlayer(parent, MpvPlayer::Output::Display, decoding);
+                             player->setCrossfade(CrossfadeLength(settings));
+                             return player;
                          },
                          screenSaver};
 

@@ -1,11 +1,13 @@
 #include "app/MoreOptionsDialog.h"
 
 #include "platform/ApplicationTitle.h"
+#include "platform/CrossfadeSetting.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 
 namespace {
@@ -33,6 +35,9 @@ const MoreOption kMoreOptions[] = {
      "Fullscreen: every monitor gets a window of its own, each with its own items, and ESC or "
      "the password in any of them ends the show on all. Several windows: every monitor gets its "
      "own wall."},
+    {settings_key::kCrossfade, "Crossfade between items",
+     "Each item blends into the next, picture and sound, over the seconds below; read when a "
+     "show starts."},
 };
 
 } // namespace
@@ -53,6 +58,18 @@ MoreOptionsDialog::MoreOptionsDialog(SettingsStore& settings, QWidget* parent) :
         });
         form->addRow(box);
     }
+    auto* seconds = new QDoubleSpinBox(this);
+    seconds->setObjectName(settings_key::kCrossfadeSeconds);
+    seconds->setRange(kCrossfadeShortestSeconds, kCrossfadeLongestSeconds);
+    seconds->setSingleStep(0.1);
+    seconds->setDecimals(1);
+    seconds->setSuffix(QStringLiteral(" s"));
+    seconds->setValue(CrossfadeSeconds(settings));
+    connect(seconds, &QDoubleSpinBox::valueChanged, this, [this, &settings](double value) {
+        settings.saveSetting(settings_key::kCrossfadeSeconds, QString::number(value, 'f', 1));
+        emit optionChanged(settings_key::kCrossfadeSeconds);
+    });
+    form->addRow(QStringLiteral("Crossfade length:"), seconds);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);

@@ -34,6 +34,9 @@ inline const QString kShuffleWithoutRepeats = QStringLiteral("Shuffle Without Re
 inline const QString kShowFileName = QStringLiteral("Show File Name");
 inline const QString kFitWallToScreen = QStringLiteral("Fit Wall To Screen");
 inline const QString kShowOnEveryMonitor = QStringLiteral("Show On Every Monitor");
+inline const QString kCrossfade = QStringLiteral("Crossfade");
+// The crossfade's length in seconds, set beside its tick.
+inline const QString kCrossfadeSeconds = QStringLiteral("Crossfade Seconds");
 // Set in the file only: "0" decodes every video in software, anything else on a device's
 // decoder where one works.
 inline const QString kHardwareDecoding = QStringLiteral("HardwareDecoding");

@@ -23,6 +23,9 @@ namespace {
 // How long a stopped or closed item stays on screen, paused, waiting for the next one.
 constexpr int kHoldMilliseconds = 1000;
 
+// How often the sound of a crossfade is turned.
+constexpr int kFadeStepMilliseconds = 20;
+
 // How long an item plays before the next one is opened beside it.
 constexpr int kPrepareAfterStartMilliseconds = 250;
 
@@ -75,6 +78,9 @@ MpvPlayer::MpvPlayer(QWidget* parent, Output output, Decoding decoding)
     layout->addWidget(m_bar);
 
     connect(&m_picture, &MpvPictureClock::ended, this, &MpvPlayer::reachEnd);
+    m_fadeSteps.setInterval(kFadeStepMilliseconds);
+    m_fadeSteps.setTimerType(Qt::PreciseTimer);
+    connect(&m_fadeSteps, &QTimer::timeout, this, &MpvPlayer::stepCrossfade);
     connect(&m_standIns, &PictureStandIns::ready, this, &MpvPlayer::standInReady);
     // Each core takes a moment to end; ended one after the other, a wall of players would keep
     // the program from exiting for many seconds.
@@ -103,6 +109,7 @@ MpvPlayer::~MpvPlayer() {
 
 void MpvPlayer::setURL(const QString& path) {
     m_url = path;
+    finishCrossfade();
     if (switchToPrepared())
         return;
     dropPrepared();
@@ -124,7 +131,8 @@ void MpvPlayer::prepare(const QString& path) {
 }
 
 void MpvPlayer::startPreparing() {
-    if (m_prepared.path.isEmpty() || m_prepared.entry >= 0 || m_prepared.failed)
+    // The spare core is busy fading out the item before.
+    if (m_prepared.path.isEmpty() || m_prepared.entry >= 0 || m_prepared.failed || crossfading())
         return;
     if (m_video && m_video->awaitsRender())
         return;
@@ -149,13 +157,18 @@ bool MpvPlayer::switchToPrepared() {
     forgetItem();
     m_duration = 0;
     m_failure.clear();
-    MpvCore& before = core();
-    before.setFlag("pause", true);
+    const bool fade = m_video && m_crossfade.count() > 0 && next.firstFrameReady;
+    // Faded out, the item before plays on under the new one.
+    if (!fade)
+        core().setFlag("pause", true);
     m_cores.swap();
-    // Its first frame, when there, is drawn at once; else the screen keeps the last frame of
-    // the item before until the new one's comes.
-    if (m_video)
+    if (fade) {
+        beginCrossfade();
+    } else if (m_video) {
+        // Its first frame, when there, is drawn at once; else the screen keeps the last frame
+        // of the item before until the new one's comes.
         m_video->showCore(m_cores.currentIndex(), next.firstFrameReady);
+    }
     core().setFlag("pause", false);
     m_loaded = m_url;
     m_entry = next.entry;
@@ -164,7 +177,7 @@ bool MpvPlayer::switchToPrepared() {
     // The item before goes with what it holds in memory, once the new one is on its way; the
     // core then waits for the item after.
     QTimer::singleShot(0, this, [this] {
-        if (m_prepared.entry < 0)
+        if (m_prepared.entry < 0 && !crossfading())
             m_cores.spare().stop();
     });
     if (next.firstFrameReady) {
@@ -176,6 +189,35 @@ bool MpvPlayer::switchToPrepared() {
     }
     setState(PlayStateTransitioning);
     return true;
+}
+
+void MpvPlayer::beginCrossfade() {
+    core().setNumber("volume", 0);
+    m_video->crossfadeTo(m_cores.currentIndex(), m_crossfade);
+    m_fadeClock.start();
+    m_fadeSteps.start();
+}
+
+void MpvPlayer::stepCrossfade() {
+    const double share = double(m_fadeClock.elapsed()) / double(m_crossfade.count());
+    if (share >= 1) {
+        finishCrossfade();
+        return;
+    }
+    m_cores.spare().setNumber("volume", m_volume * (1 - share));
+    core().setNumber("volume", m_volume * share);
+}
+
+void MpvPlayer::finishCrossfade() {
+    if (!crossfading())
+        return;
+    m_fadeSteps.stop();
+    m_video->endCrossfade();
+    m_cores.spare().stop();
+    for (MpvCore& each : m_cores.both())
+        each.setNumber("volume", m_volume);
+    if (m_started)
+        startPreparing();
 }
 
 void MpvPlayer::open() {
@@ -275,6 +317,7 @@ void MpvPlayer::forgetItem() {
 }
 
 void MpvPlayer::closeMedia() {
+    finishCrossfade();
     forgetItem();
     holdThenStop();
     m_url.clear();
@@ -304,6 +347,7 @@ void MpvPlayer::stop() {
     if (m_state != PlayStatePlaying && m_state != PlayStatePaused &&
         m_state != PlayStateTransitioning)
         return;
+    finishCrossfade();
     forgetItem();
     holdThenStop();
     setState(PlayStateStopped);

@@ -6,7 +6,10 @@
 #include "playback/MpvPictureClock.h"
 #include "playback/PictureStandIns.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,6 +66,12 @@ public:
 
     QString failureReason() const override { return m_failure; }
 
+    // How long a switch to an item made ready ahead blends the two, picture and sound; zero
+    // cuts from one to the other.
+    void setCrossfade(std::chrono::milliseconds length) { m_crossfade = length; }
+    // The item given as prepared waits on its first frame, so that a switch to it is immediate.
+    bool preparedIsReady() const { return m_prepared.firstFrameReady; }
+
     // The decoders the cores may use ("auto-safe": a device's where one works; "no": software),
     // and the one the current item is decoded on ("no" or empty in software), for a log.
     QString hardwareDecodingAsked() const { return core().text("hwdec"); }
@@ -90,6 +99,11 @@ private:
     MpvCore& core() { return m_cores.current(); }
     const MpvCore& core() const { return m_cores.current(); }
     void startPreparing();
+    bool crossfading() const { return m_fadeSteps.isActive(); }
+    void beginCrossfade();
+    void stepCrossfade();
+    // Stops the item faded out and gives both cores the player's volume again.
+    void finishCrossfade();
     void dropPrepared();
     // Makes the spare core the current one when it holds the URL; false when it does not.
     bool switchToPrepared();
@@ -130,6 +144,9 @@ private:
     Prepared m_prepared;
     PictureStandIns m_standIns;
     std::atomic<bool> m_drainQueued{false};
+    std::chrono::milliseconds m_crossfade{0};
+    QTimer m_fadeSteps;
+    QElapsedTimer m_fadeClock;
 
     QString m_url;
     QString m_loaded; // what the core opens for the URL: the file itself or its stand-in

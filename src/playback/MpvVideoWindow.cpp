@@ -1,5 +1,7 @@
 #include "playback/MpvVideoWindow.h"
 
+#include "playback/CrossfadeCompositor.h"
+
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -13,6 +15,9 @@ namespace {
 
 // How long libmpv waits for a frame to be rendered before it takes the frame itself.
 constexpr std::chrono::milliseconds kCoreFrameWait{200};
+
+// How often a crossfade's blend moves on when neither core brings a new frame (pictures).
+constexpr std::chrono::milliseconds kCrossfadeStep{16};
 
 void* procAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
@@ -115,6 +120,32 @@ void MpvVideoWindow::showCore(std::size_t index, bool frameReady) {
         m_redraw = m_redraw || frameReady;
         // Its current frame was taken without drawing.
         m_undrawn = true;
+    }
+    m_changed.notify_all();
+}
+
+void MpvVideoWindow::crossfadeTo(std::size_t index, std::chrono::milliseconds length) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_shown == index)
+            return;
+        m_fadingFrom = m_shown;
+        m_shown = index;
+        m_fadeStart = std::chrono::steady_clock::now();
+        m_fadeLength = length;
+        m_holding = false;
+        m_redraw = true;
+    }
+    m_changed.notify_all();
+}
+
+void MpvVideoWindow::endCrossfade() {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_fadingFrom)
+            return;
+        m_fadingFrom.reset();
+        m_redraw = true;
     }
     m_changed.notify_all();
 }
@@ -231,11 +262,16 @@ void MpvVideoWindow::renderLoop() {
     }
     setUpDone(Setup::Ready);
 
+    std::unique_ptr<CrossfadeCompositor> compositor;
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        const auto due = [this] {
             return m_quit || anyCalled() || m_redraw || (m_boundToWindow && !m_hasSurface);
-        });
+        };
+        if (m_fadingFrom)
+            m_changed.wait_for(lock, kCrossfadeStep, due);
+        else
+            m_changed.wait(lock, due);
         // The context stays on the window from frame to frame (moving it costs a reallocation
         // of the window's buffers), and leaves it only when the window's surface goes.
         if (m_boundToWindow && !m_hasSurface) {
@@ -245,6 +281,8 @@ void MpvVideoWindow::renderLoop() {
         }
         if (m_quit)
             break;
+        if (drawCrossfade(lock, gl, compositor))
+            continue;
         skipHiddenFrames(lock);
         Target& shown = m_targets[m_shown];
         if (!shown.called && !m_redraw)
@@ -285,6 +323,7 @@ void MpvVideoWindow::renderLoop() {
             m_undrawn = true;
     }
     gl.makeCurrent(m_spare.get());
+    compositor.reset();
     m_boundToWindow = false;
     lock.unlock();
     m_changed.notify_all();
@@ -295,6 +334,46 @@ void MpvVideoWindow::renderLoop() {
         mpv_render_context_free(std::exchange(target.render, nullptr));
     }
     gl.doneCurrent();
+}
+
+bool MpvVideoWindow::drawCrossfade(std::unique_lock<std::mutex>& lock, QOpenGLContext& gl,
+                                   std::unique_ptr<CrossfadeCompositor>& compositor) {
+    if (!m_fadingFrom)
+        return false;
+    const auto elapsed = std::chrono::steady_clock::now() - m_fadeStart;
+    if (elapsed >= m_fadeLength) {
+        m_fadingFrom.reset();
+        m_redraw = true;
+        return false;
+    }
+    // Off screen both cores' frames are taken without drawing, as any hidden core's are.
+    if (!m_hasSurface || !m_exposed || m_pixels.isEmpty())
+        return false;
+    if (!m_boundToWindow)
+        m_boundToWindow = gl.makeCurrent(this);
+    if (!m_boundToWindow)
+        return false;
+    Target& from = m_targets[*m_fadingFrom];
+    Target& to = m_targets[m_shown];
+    from.called = false;
+    to.called = false;
+    m_redraw = false;
+    const double share = std::chrono::duration<double>(elapsed) / m_fadeLength;
+    const QSize pixels = m_pixels;
+    lock.unlock();
+
+    mpv_render_context_update(from.render);
+    mpv_render_context_update(to.render);
+    if (!compositor)
+        compositor = std::make_unique<CrossfadeCompositor>();
+    compositor->draw(from.render, to.render, share, pixels);
+    gl.swapBuffers(this);
+    mpv_render_context_report_swap(from.render);
+    mpv_render_context_report_swap(to.render);
+
+    lock.lock();
+    m_undrawn = false;
+    return true;
 }
 
 bool MpvVideoWindow::isRedrawRequest(mpv_render_context* render) {

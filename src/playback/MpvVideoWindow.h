@@ -7,8 +7,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+class CrossfadeCompositor;
 class QOffscreenSurface;
+class QOpenGLContext;
 class QThread;
 struct mpv_handle;
 struct mpv_render_context;
@@ -45,6 +48,11 @@ public:
     // `frameReady`, else once the hold, taken here, ends; until then the screen keeps the last
     // frame of the core before.
     void showCore(std::size_t index, bool frameReady);
+    // Shows the frames of core `index` from now on, blended over those of the core before for
+    // `length`, both playing on; the core before must have a frame to show. Ends by itself
+    // after `length`, or at once through endCrossfade.
+    void crossfadeTo(std::size_t index, std::chrono::milliseconds length);
+    void endCrossfade();
 
 signals:
     // The render context has just been made, or could not be: files may now be loaded.
@@ -76,6 +84,10 @@ private:
     // Takes the new frames of the core not shown, without drawing them; called and returns with
     // m_mutex locked.
     void skipHiddenFrames(std::unique_lock<std::mutex>& lock);
+    // Draws one blended frame while a crossfade runs on screen; false when none runs or the
+    // window cannot show it. Called and returns with m_mutex locked.
+    bool drawCrossfade(std::unique_lock<std::mutex>& lock, QOpenGLContext& gl,
+                       std::unique_ptr<CrossfadeCompositor>& compositor);
     static bool isRedrawRequest(mpv_render_context* render);
     static void drawOrSkip(mpv_render_context* render, bool draw, QSize pixels);
     void setUpDone(Setup result);
@@ -98,6 +110,9 @@ private:
     bool m_quit = false;
     std::array<Target, 2> m_targets;
     std::size_t m_shown = 0; // the target whose frames reach the screen
+    std::optional<std::size_t> m_fadingFrom; // the target blended out under it
+    std::chrono::steady_clock::time_point m_fadeStart;
+    std::chrono::milliseconds m_fadeLength{0};
     bool m_redraw = false; // the size or the exposure changed, or a hold ended
     bool m_holding = false;
     bool m_undrawn = false;    // the core's current frame has not reached the screen
