@@ -65,8 +65,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     m_slideshow->stopAndHideWindows();
-    // Lists not yet whole stay as stored.
-    delete m_listRestore;
+    // Lists not yet whole stay as stored. The close may come from inside a restore step that
+    // serves events, so the task ends itself once that step has returned.
+    if (m_listRestore)
+        m_listRestore->cancel();
     // A walk under way ends at once instead of keeping the process alive after the window; the
     // lists are stored as they stand, without what the walk had found.
     m_mediaLists->stopForClose();

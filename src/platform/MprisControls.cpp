@@ -193,10 +193,10 @@ private:
 
 MprisControls::MprisControls(MediaControlHandler& handler) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        qInfo("No session bus: the desktop's media controls cannot reach the program.");
+    // Without a session bus there is no desktop to control the program: nothing to say, as a
+    // kiosk started outside a session writes only what goes wrong with its show.
+    if (!bus.isConnected())
         return;
-    }
     m_object = std::make_unique<MprisObject>(handler, bus);
     new RootInterface(m_object.get());
     new PlayerInterface(m_object.get());

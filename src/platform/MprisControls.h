@@ -12,7 +12,7 @@ class MprisObject;
 // org.mpris.MediaPlayer2.kestrelview, or, while another program holds that name,
 // org.mpris.MediaPlayer2.kestrelview.instance<pid>. Every change published is signalled with
 // org.freedesktop.DBus.Properties.PropertiesChanged. A refused command gets an error reply.
-// Without a session bus the program runs on without them, saying so once.
+// Without a session bus the program runs on without them, silently.
 class MprisControls : public MediaControls {
 public:
     explicit MprisControls(MediaControlHandler& handler);

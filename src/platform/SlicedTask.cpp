@@ -14,14 +14,18 @@ SlicedTask::SlicedTask(QList<Step> steps, QObject* parent)
     QTimer::singleShot(0, this, &SlicedTask::runSlice);
 }
 
+void SlicedTask::cancel() {
+    m_cancelled = true;
+}
+
 void SlicedTask::runSlice() {
     QElapsedTimer slice;
     slice.start();
-    while (m_next < m_steps.size() && slice.elapsed() < kSliceMs) {
+    while (!m_cancelled && m_next < m_steps.size() && slice.elapsed() < kSliceMs) {
         if (m_steps[m_next]())
             ++m_next;
     }
-    if (m_next < m_steps.size())
+    if (!m_cancelled && m_next < m_steps.size())
         QTimer::singleShot(0, this, &SlicedTask::runSlice);
     else
         deleteLater();

@@ -15,9 +15,14 @@ public:
     // The first slice runs at the next turn of the event loop.
     SlicedTask(QList<Step> steps, QObject* parent);
 
+    // No step runs after the one under way, if any; safe from inside a step, which may serve
+    // events (a close among them) before it returns.
+    void cancel();
+
 private:
     void runSlice();
 
     QList<Step> m_steps;
     qsizetype m_next = 0;
+    bool m_cancelled = false;
 };

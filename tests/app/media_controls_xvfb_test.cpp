@@ -368,10 +368,8 @@ void MediaControlsTest::runsOnWithoutASessionBus() {
     QVERIFY(program.clickStartSlideshow());
     QVERIFY(waitForWindowNamed(kFullscreenShowTitle));
     QVERIFY(QTest::qWaitFor([&] { return LooksLike(middleOfTheScreen(), m_colours[0]); }, 30000));
-    // Said once, and nothing else of the bus.
-    const QStringList said = program.errorOutput().split('\n').filter("bus", Qt::CaseInsensitive);
-    QCOMPARE(said, QStringList{"No session bus: the desktop's media controls cannot reach the "
-                               "program."});
+    // Nothing is said of the missing bus: a show's output holds only what goes wrong with it.
+    QCOMPARE(program.errorOutput().split('\n').filter("bus", Qt::CaseInsensitive), QStringList());
 }
 
 void MediaControlsTest::nameOfItsOwnBesideAnotherProgram_data() {
