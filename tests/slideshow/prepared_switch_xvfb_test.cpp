@@ -166,6 +166,10 @@ void PreparedSwitchTest::nextItemFollowsTheLastFrameAtOnce() {
             firstOfClip = isClip(kItems[seen.item]) ? &seen : nullptr;
         }
         qInfo().noquote() << "show" << show << "next first frames after the last frame was due, ms:" << switches.join(' ');
+#ifdef KV_SANITIZED
+        // The sanitizers slow every frame: there the show is checked for black and order only.
+        return;
+#endif
         if (slowSwitches.isEmpty())
             return;
         qInfo().noquote() << "show" << show << "switched late:" << slowSwitches.join(", ");
